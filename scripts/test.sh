@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Sets everything up, builds, and runs every test: the plain build first,
+# then the same suite under the address and undefined-behaviour sanitizers.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=$(nproc)
+
+scripts/setup.sh --tests build
+ctest --test-dir build -j "$jobs" --output-on-failure --timeout 600
+
+if [[ "${QK_SKIP_SANITIZERS:-0}" != 1 ]]; then
+  scripts/setup.sh --tests build-asan -DCMAKE_BUILD_TYPE=Debug -DQK_SANITIZE=ON -DQK_BENCH=OFF
+  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --test-dir build-asan -j "$jobs" --output-on-failure --timeout 900 -LE nosan
+fi
