@@ -1,0 +1,102 @@
+// PNG through libpng's simplified API: libpng catches its own errors
+// (its setjmp stays inside libpng) and reports them as a zero return.
+#include <png.h>
+
+#include <memory>
+#include <string>
+
+#include "Png.h"
+#include "quorvelkit/rtl/Exceptions.h"
+
+namespace qk::gdi {
+
+namespace {
+
+// Frees the image's libpng state on every path out.
+struct PngImage {
+  png_image image{};
+  PngImage() { image.version = PNG_IMAGE_VERSION; }
+  ~PngImage() { png_image_free(&image); }
+  PngImage(const PngImage&) = delete;
+  PngImage& operator=(const PngImage&) = delete;
+};
+
+}  // namespace
+
+void image::ReadPngWithAlpha(ByteView data, const ImageLimits& limits, Surface& colour,
+                             std::vector<std::uint8_t>& alpha) {
+  if (!IsPng(data)) throw EInvalidGraphic("Invalid PNG: the signature is missing");
+  PngImage p;
+  if (!png_image_begin_read_from_memory(&p.image, data.data(), data.size())) {
+    throw EInvalidGraphic(std::string("Invalid PNG: ") + p.image.message);
+  }
+  const std::uint64_t w = p.image.width, h = p.image.height;
+  if (w > std::uint64_t(limits.maxSide) || h > std::uint64_t(limits.maxSide) ||
+      w * h > std::uint64_t(limits.maxPixels)) {
+    throw EInvalidGraphic("Invalid PNG: " + std::to_string(w) + " x " + std::to_string(h) +
+                          " pixels exceeds the limit of " + std::to_string(limits.maxSide) +
+                          " a side and " + std::to_string(limits.maxPixels) + " pixels");
+  }
+  p.image.format = PNG_FORMAT_RGBA;
+  std::vector<std::uint8_t> rgba(w * h * 4);
+  if (!png_image_finish_read(&p.image, nullptr, rgba.data(), 0, nullptr)) {
+    throw EInvalidGraphic(std::string("Invalid PNG: ") + p.image.message);
+  }
+  colour = Surface(static_cast<int>(w), static_cast<int>(h));
+  alpha.resize(w * h);
+  for (std::size_t i = 0; i < w * h; ++i) {
+    const std::uint8_t* q = &rgba[4 * i];
+    colour.Data()[i] = (Pixel{q[0]} << 16) | (Pixel{q[1]} << 8) | q[2];
+    alpha[i] = q[3];
+  }
+}
+
+Surface ReadPng(ByteView data, const ImageLimits& limits) {
+  Surface s;
+  std::vector<std::uint8_t> alpha;
+  image::ReadPngWithAlpha(data, limits, s, alpha);
+  // Compose over white, the colour of a fresh bitmap.
+  for (std::size_t i = 0; i < alpha.size(); ++i) {
+    const unsigned a = alpha[i];
+    if (a == 255) continue;
+    Pixel& px = s.Data()[i];
+    Pixel out = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+      const unsigned c = (px >> shift) & 0xFF;
+      out |= Pixel((c * a + 255 * (255 - a) + 127) / 255) << shift;
+    }
+    px = out;
+  }
+  return s;
+}
+
+Bytes WritePng(const Surface& s) {
+  if (s.Empty()) throw EInvalidGraphic("Cannot write an empty image as PNG");
+  PngImage p;
+  p.image.width = static_cast<png_uint_32>(s.Width());
+  p.image.height = static_cast<png_uint_32>(s.Height());
+  p.image.format = s.Mono() ? PNG_FORMAT_GRAY : PNG_FORMAT_RGB;
+  const int channels = s.Mono() ? 1 : 3;
+  std::vector<std::uint8_t> raw(std::size_t(s.Width()) * s.Height() * channels);
+  const std::size_t n = std::size_t(s.Width()) * s.Height();
+  for (std::size_t i = 0; i < n; ++i) {
+    const Pixel px = s.Data()[i];
+    if (s.Mono()) {
+      raw[i] = px ? 0xFF : 0;
+    } else {
+      raw[3 * i] = (px >> 16) & 0xFF, raw[3 * i + 1] = (px >> 8) & 0xFF, raw[3 * i + 2] = px & 0xFF;
+    }
+  }
+  png_alloc_size_t size = 0;
+  if (!png_image_write_to_memory(&p.image, nullptr, &size, 0, raw.data(), 0, nullptr)) {
+    throw EInvalidGraphic(std::string("Cannot write PNG: ") + p.image.message);
+  }
+  Bytes out(size);
+  if (!png_image_write_to_memory(&p.image, out.data(), &size, 0, raw.data(), 0, nullptr)) {
+    throw EInvalidGraphic(std::string("Cannot write PNG: ") + p.image.message);
+  }
+  out.resize(size);
+  return out;
+}
+
+}  // namespace qk::gdi
