@@ -1,0 +1,150 @@
+// TObject and the class-information record every class of the component
+// model carries: its name, its parent class, a factory for components and
+// the table of published properties.
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace qk {
+
+class TObject;
+class TComponent;
+class TClassInfo;
+struct TPropInfo;
+template <class C>
+class TPublisher;
+
+// The published properties of a class, in type-information order: the
+// inherited entries first, then the class's own (a re-published inherited
+// name keeps its place and takes the new entry).
+using TPropList = std::vector<TPropInfo>;
+
+// The class-information record, one per class, made by QK_CLASS.
+// It answers InheritsFrom, creates components for the class registry and
+// builds the published-property table on first use (thread-safe).
+class TClassInfo {
+ public:
+  using TFactory = TComponent* (*)(TComponent* owner);
+  using TPublish = void (*)(TPropList& list);
+
+  TClassInfo(const char* name, const TClassInfo* parent, TFactory factory, TPublish publish);
+  TClassInfo(const TClassInfo&) = delete;
+  TClassInfo& operator=(const TClassInfo&) = delete;
+  ~TClassInfo();
+
+  const std::string& ClassName() const { return m_name; }
+  const TClassInfo* ClassParent() const { return m_parent; }
+  bool InheritsFrom(const TClassInfo* other) const;
+
+  // True for a concrete component class with a TComponent* constructor.
+  bool CanCreate() const { return m_factory != nullptr; }
+  // Creates an instance owned by owner; raises EComponentError when the
+  // class cannot be created (abstract or no component).
+  TComponent* Create(TComponent* owner) const;
+
+  const TPropList& Properties() const;
+  // Case-insensitive lookup, as property names in form files are.
+  const TPropInfo* FindProperty(std::string_view name) const;
+
+ private:
+  std::string m_name;
+  const TClassInfo* m_parent;
+  TFactory m_factory;
+  TPublish m_publish;
+  mutable std::once_flag m_once;
+  mutable std::unique_ptr<TPropList> m_props;
+};
+
+namespace detail {
+template <class C>
+TComponent* CreateInstance(TComponent* owner) {
+  return new C(owner);
+}
+template <class C>
+constexpr TClassInfo::TFactory FactoryOf() {
+  if constexpr (std::is_convertible_v<C*, TComponent*> && !std::is_abstract_v<C> &&
+                std::is_constructible_v<C, TComponent*>) {
+    return &CreateInstance<C>;
+  } else {
+    return nullptr;
+  }
+}
+}  // namespace detail
+
+// Put QK_CLASS(Class, Parent) first in the body of every class derived from
+// TObject. It defines `inherited`, ClassInfo() and ClassType(), and leaves
+// the access at public. A class publishes properties by declaring
+//   static void Publish(qk::TPublisher<Class>& p);
+// and defining it next to the class; without one it publishes only what it
+// inherits.
+#define QK_CLASS(Class, Parent)                                                               \
+ public:                                                                                      \
+  using inherited = Parent;                                                                   \
+  static const ::qk::TClassInfo* ClassInfo() {                                                \
+    static const ::qk::TClassInfo info(#Class, Parent::ClassInfo(),                           \
+                                       ::qk::detail::FactoryOf<Class>(),                      \
+                                       &Class::template qkPublishThunk<Class>);               \
+    return &info;                                                                             \
+  }                                                                                           \
+  const ::qk::TClassInfo* ClassType() const override { return Class::ClassInfo(); }           \
+                                                                                              \
+ private:                                                                                     \
+  template <class Self>                                                                       \
+  static void qkPublishThunk(::qk::TPropList& list) {                                         \
+    if constexpr (requires { static_cast<void (*)(::qk::TPublisher<Self>&)>(&Self::Publish); }) { \
+      ::qk::TPublisher<Self> publisher(list);                                                 \
+      Self::Publish(publisher);                                                               \
+    } else {                                                                                  \
+      (void)list;                                                                             \
+    }                                                                                         \
+  }                                                                                           \
+                                                                                              \
+ public:
+
+// The root of every class of the component model.
+// Objects are reference types: not copyable; Free() runs BeforeDestruction
+// and deletes, as the class library's Free does.
+class TObject {
+ public:
+  TObject() = default;
+  TObject(const TObject&) = delete;
+  TObject& operator=(const TObject&) = delete;
+  virtual ~TObject();
+
+  static const TClassInfo* ClassInfo();
+  virtual const TClassInfo* ClassType() const { return TObject::ClassInfo(); }
+  const std::string& ClassName() const { return ClassType()->ClassName(); }
+
+  bool InheritsFrom(const TClassInfo* cls) const { return ClassType()->InheritsFrom(cls); }
+  template <class T>
+  bool InheritsFrom() const {
+    return InheritsFrom(T::ClassInfo());
+  }
+
+  // Called by Free before any destructor runs, while virtual calls still
+  // reach the most derived class.
+  virtual void BeforeDestruction() {}
+  // Safe on a null pointer through the free function qk::Free.
+  void Free();
+};
+
+// Frees obj when it is not null (the class library's Free on nil is a no-op).
+inline void Free(TObject* obj) {
+  if (obj) obj->Free();
+}
+
+// Deleter for std::unique_ptr that goes through Free.
+struct TFreeDeleter {
+  void operator()(TObject* obj) const { Free(obj); }
+};
+template <class T>
+using TOwnedPtr = std::unique_ptr<T, TFreeDeleter>;
+
+}  // namespace qk
+
+#include "quorvelkit/classes/TypeInfo.h"

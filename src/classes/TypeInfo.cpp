@@ -1,0 +1,272 @@
+// The type registry, the integer identifier maps and the helpers behind
+// TPublisher.
+#include "quorvelkit/classes/TypeInfo.h"
+
+#include <deque>
+#include <limits>
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "quorvelkit/classes/Object.h"
+
+namespace qk {
+
+namespace {
+
+struct CaseLess {
+  bool operator()(const std::string& a, const std::string& b) const {
+    std::size_t n = a.size() < b.size() ? a.size() : b.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+      if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x + 32);
+      if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y + 32);
+      if (x != y) return x < y;
+    }
+    return a.size() < b.size();
+  }
+};
+
+// Types live for the whole process; a deque keeps their addresses stable.
+struct TypeRegistry {
+  std::mutex mutex;
+  std::deque<TTypeInfo> types;
+  std::map<std::string, const TTypeInfo*, CaseLess> byName;
+  std::map<const TClassInfo*, const TTypeInfo*> classTypes;
+  std::map<const TClassInfo*, const TTypeInfo*> componentTypes;
+
+  struct Consts {
+    TIdentToInt identToInt;
+    TIntToIdent intToIdent;
+  };
+  std::map<std::string, Consts, CaseLess> consts;
+};
+
+TypeRegistry& Types() {
+  static TypeRegistry* registry = new TypeRegistry;  // never destroyed: used by static objects
+  return *registry;
+}
+
+const TTypeInfo* Make(TTypeInfo info) {
+  TypeRegistry& r = Types();
+  std::lock_guard lock(r.mutex);
+  auto it = r.byName.find(info.Name);
+  if (it != r.byName.end()) return it->second;
+  r.types.push_back(std::move(info));
+  const TTypeInfo* t = &r.types.back();
+  r.byName.emplace(t->Name, t);
+  return t;
+}
+
+const TTypeInfo* MakeOrdinal(std::string_view name, TTypeKind kind, std::int64_t lo,
+                             std::int64_t hi) {
+  TTypeInfo t;
+  t.Name = std::string(name);
+  t.Kind = kind;
+  t.MinValue = lo;
+  t.MaxValue = hi;
+  return Make(std::move(t));
+}
+
+const TTypeInfo* ClassTypeFor(const TClassInfo* cls, TTypeKind kind,
+                              std::map<const TClassInfo*, const TTypeInfo*> TypeRegistry::*map) {
+  TypeRegistry& r = Types();
+  std::lock_guard lock(r.mutex);
+  auto& m = r.*map;
+  auto it = m.find(cls);
+  if (it != m.end()) return it->second;
+  TTypeInfo t;
+  t.Name = cls->ClassName();
+  t.Kind = kind;
+  t.ClassType = cls;
+  r.types.push_back(std::move(t));
+  const TTypeInfo* p = &r.types.back();
+  m.emplace(cls, p);
+  return p;
+}
+
+}  // namespace
+
+int TTypeInfo::IndexOfName(std::string_view name) const {
+  for (std::size_t i = 0; i < Names.size(); ++i) {
+    if (detail::SameText(Names[i], name)) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+const TTypeInfo* IntegerType() {
+  static const TTypeInfo* t = MakeOrdinal("Integer", TTypeKind::tkInteger,
+                                          std::numeric_limits<std::int32_t>::min(),
+                                          std::numeric_limits<std::int32_t>::max());
+  return t;
+}
+const TTypeInfo* CardinalType() {
+  static const TTypeInfo* t = MakeOrdinal("Cardinal", TTypeKind::tkInteger, 0,
+                                          std::numeric_limits<std::uint32_t>::max());
+  return t;
+}
+const TTypeInfo* Int64Type() {
+  static const TTypeInfo* t = MakeOrdinal("Int64", TTypeKind::tkInteger,
+                                          std::numeric_limits<std::int64_t>::min(),
+                                          std::numeric_limits<std::int64_t>::max());
+  return t;
+}
+const TTypeInfo* BooleanType() {
+  static const TTypeInfo* t = EnumType("Boolean", {"False", "True"});
+  return t;
+}
+const TTypeInfo* CharType() {
+  static const TTypeInfo* t = MakeOrdinal("Char", TTypeKind::tkChar, 0, 255);
+  return t;
+}
+const TTypeInfo* ExtendedType() {
+  static const TTypeInfo* t = MakeOrdinal("Extended", TTypeKind::tkFloat, 0, 0);
+  return t;
+}
+const TTypeInfo* DoubleType() {
+  static const TTypeInfo* t = MakeOrdinal("Double", TTypeKind::tkFloat, 0, 0);
+  return t;
+}
+const TTypeInfo* StringType() {
+  static const TTypeInfo* t = MakeOrdinal("string", TTypeKind::tkString, 0, 0);
+  return t;
+}
+const TTypeInfo* StringsType() {
+  static const TTypeInfo* t = MakeOrdinal("TStrings", TTypeKind::tkStrings, 0, 0);
+  return t;
+}
+
+const TTypeInfo* SubrangeType(std::string_view name, std::int64_t minValue,
+                              std::int64_t maxValue) {
+  return MakeOrdinal(name, TTypeKind::tkInteger, minValue, maxValue);
+}
+
+const TTypeInfo* EnumType(std::string_view name, const std::vector<std::string>& names) {
+  TTypeInfo t;
+  t.Name = std::string(name);
+  t.Kind = TTypeKind::tkEnumeration;
+  t.MinValue = 0;
+  t.MaxValue = static_cast<std::int64_t>(names.size()) - 1;
+  t.Names = names;
+  return Make(std::move(t));
+}
+
+const TTypeInfo* EnumType(std::string_view name, std::initializer_list<const char*> names) {
+  std::vector<std::string> v(names.begin(), names.end());
+  return EnumType(name, v);
+}
+
+const TTypeInfo* SetType(std::string_view name, const TTypeInfo* element) {
+  TTypeInfo t;
+  t.Name = std::string(name);
+  t.Kind = TTypeKind::tkSet;
+  t.CompType = element;
+  t.MinValue = 0;
+  t.MaxValue = std::numeric_limits<std::uint32_t>::max();
+  return Make(std::move(t));
+}
+
+const TTypeInfo* ClassPropType(const TClassInfo* cls) {
+  return ClassTypeFor(cls, TTypeKind::tkClass, &TypeRegistry::classTypes);
+}
+
+const TTypeInfo* ComponentPropType(const TClassInfo* cls) {
+  return ClassTypeFor(cls, TTypeKind::tkComponent, &TypeRegistry::componentTypes);
+}
+
+const TTypeInfo* MethodType(std::string_view name) {
+  return MakeOrdinal(name, TTypeKind::tkMethod, 0, 0);
+}
+
+const TTypeInfo* FindTypeInfo(std::string_view name) {
+  TypeRegistry& r = Types();
+  std::lock_guard lock(r.mutex);
+  auto it = r.byName.find(std::string(name));
+  return it == r.byName.end() ? nullptr : it->second;
+}
+
+void RegisterIntegerConsts(std::string_view typeName, TIdentToInt identToInt,
+                           TIntToIdent intToIdent) {
+  TypeRegistry& r = Types();
+  std::lock_guard lock(r.mutex);
+  r.consts[std::string(typeName)] = {std::move(identToInt), std::move(intToIdent)};
+}
+
+bool IdentToInt(std::string_view typeName, std::string_view ident, std::int64_t& value) {
+  TIdentToInt fn;
+  {
+    TypeRegistry& r = Types();
+    std::lock_guard lock(r.mutex);
+    auto it = r.consts.find(std::string(typeName));
+    if (it == r.consts.end() || !it->second.identToInt) return false;
+    fn = it->second.identToInt;
+  }
+  return fn(ident, value);
+}
+
+bool IntToIdent(std::string_view typeName, std::int64_t value, std::string& ident) {
+  TIntToIdent fn;
+  {
+    TypeRegistry& r = Types();
+    std::lock_guard lock(r.mutex);
+    auto it = r.consts.find(std::string(typeName));
+    if (it == r.consts.end() || !it->second.intToIdent) return false;
+    fn = it->second.intToIdent;
+  }
+  return fn(value, ident);
+}
+
+bool TPropInfo::IsDefaultValue(const TObject& obj) const {
+  switch (Type->Kind) {
+    case TTypeKind::tkInteger:
+    case TTypeKind::tkChar:
+    case TTypeKind::tkEnumeration:
+    case TTypeKind::tkSet:
+      return HasDefault && GetOrd(obj) == DefaultOrd;
+    case TTypeKind::tkFloat:
+      return GetFloat(obj) == DefaultFloat;
+    case TTypeKind::tkString:
+      return GetStr(obj) == DefaultStr;
+    case TTypeKind::tkComponent:
+      return GetObject(obj) == nullptr;
+    case TTypeKind::tkMethod:
+      return !IsAssigned(obj);
+    case TTypeKind::tkClass:
+    case TTypeKind::tkStrings:
+      return false;
+  }
+  return false;
+}
+
+namespace detail {
+
+bool SameText(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+    if (x == y) continue;
+    if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x + 32);
+    if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y + 32);
+    if (x != y) return false;
+  }
+  return true;
+}
+
+TPropInfo* FindIn(TPropList& list, std::string_view name) {
+  for (TPropInfo& p : list) {
+    if (SameText(p.Name, name)) return &p;
+  }
+  return nullptr;
+}
+
+void AddOrReplace(TPropList& list, TPropInfo&& info) {
+  if (TPropInfo* existing = FindIn(list, info.Name)) {
+    *existing = std::move(info);
+  } else {
+    list.push_back(std::move(info));
+  }
+}
+
+}  // namespace detail
+
+}  // namespace qk
