@@ -1,0 +1,28 @@
+// The drawing-script replayer: runs a script of device-context operations
+// (one per line, as the drawing reference cases are written) on a canvas.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "quorvelkit/gdi/Surface.h"
+
+namespace qk::gdi {
+
+// Coordinates and sizes a script may use; anything beyond is rejected so a
+// hostile script cannot ask for unbounded work.
+constexpr int kReplayMaxCoord = 1 << 16;
+
+// Replays `script` and returns the canvas. A malformed line raises
+// EConvertError whose message starts with "line N: " and says what was
+// expected; an operation the device cannot perform raises the device's own
+// error with the same prefix.
+Surface ReplayScript(std::string_view script);
+
+// Reads the file and replays it; a missing file raises EFOpenError.
+Surface ReplayFile(const std::string& path);
+
+// Binary PPM (P6, 8 bits per channel) of a colour surface, and back.
+std::string EncodePpm(const Surface& s);
+Surface DecodePpm(std::string_view data);  // EConvertError when malformed
+}  // namespace qk::gdi

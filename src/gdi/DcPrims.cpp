@@ -1,0 +1,294 @@
+// Device-context primitives that need no curved geometry: inks, span and
+// path painting, lines, rectangles, pixels, regions and pattern blits.
+#include <algorithm>
+#include <utility>
+#include <array>
+
+#include "DcPaint.h"
+#include "LinePath.h"
+#include "quorvelkit/gdi/Dc.h"
+
+namespace qk::gdi {
+
+namespace {
+
+// Hatch lines within the 8 x 8 cell, in brush coordinates (u, v).
+bool HatchBit(BrushStyle style, int u, int v) {
+  switch (style) {
+    case BrushStyle::Horizontal: return v == 3;
+    case BrushStyle::Vertical: return u == 4;
+    case BrushStyle::FDiagonal: return u == v;
+    case BrushStyle::BDiagonal: return u + v == 7;
+    case BrushStyle::Cross: return v == 3 || u == 4;
+    case BrushStyle::DiagCross: return u == v || u + v == 7;
+    default: return false;
+  }
+}
+
+// Run lengths of the cosmetic dash styles, on first, in pixels.
+std::span<const int> DashPattern(PenStyle s) {
+  static constexpr std::array<int, 2> kDash{18, 6};
+  static constexpr std::array<int, 2> kDot{3, 3};
+  static constexpr std::array<int, 4> kDashDot{9, 6, 3, 6};
+  static constexpr std::array<int, 6> kDashDotDot{9, 3, 3, 3, 3, 3};
+  switch (s) {
+    case PenStyle::Dash: return kDash;
+    case PenStyle::Dot: return kDot;
+    case PenStyle::DashDot: return kDashDot;
+    case PenStyle::DashDotDot: return kDashDotDot;
+    default: return {};
+  }
+}
+
+// Normalises a rectangle given by two corners the way FillRect and PatBlt
+// take swapped corners: columns R + 1 to L when R < L, likewise rows.
+TRect NormaliseSwapped(TRect r) {
+  if (r.Right < r.Left) r = {r.Right + 1, r.Top, r.Left + 1, r.Bottom};
+  if (r.Bottom < r.Top) r = {r.Left, r.Bottom + 1, r.Right, r.Top + 1};
+  return r;
+}
+
+}  // namespace
+
+Dc::Ink Dc::BrushInk(const LogBrush& brush, int rop2) const {
+  Ink ink;
+  ink.rop2 = rop2;
+  ink.orgX = m_s.BrushOrg.X;
+  ink.orgY = m_s.BrushOrg.Y;
+  switch (brush.Style) {
+    case BrushStyle::Clear: ink.none = true; return ink;
+    case BrushStyle::Solid: ink.color = DevicePixel(brush.Color); return ink;
+    case BrushStyle::Pattern: {
+      if (!brush.Pattern || brush.Pattern->Empty()) {
+        ink.none = true;
+        return ink;
+      }
+      const Surface& p = *brush.Pattern;
+      ink.solid = false;
+      ink.tw = p.Width();
+      ink.th = p.Height();
+      ink.tile.resize(static_cast<std::size_t>(ink.tw) * ink.th);
+      const Pixel fg = DevicePixel(m_s.TextColor), bg = DevicePixel(m_s.BkColor);
+      const bool mono = m_target && m_target->Mono();
+      for (int y = 0; y < ink.th; ++y) {
+        for (int x = 0; x < ink.tw; ++x) {
+          Pixel c = p.At(x, y);
+          if (p.Mono()) c = c ? bg : fg;
+          else if (mono) c = Surface::ToMono(c);
+          ink.tile[static_cast<std::size_t>(y) * ink.tw + x] = c;
+        }
+      }
+      return ink;
+    }
+    default: {
+      ink.solid = false;
+      ink.tw = ink.th = 8;
+      ink.tile.resize(64);
+      const Pixel fg = DevicePixel(brush.Color), bg = DevicePixel(m_s.BkColor);
+      const bool opaque = m_s.BkMode_ == OPAQUE;
+      if (!opaque) ink.mask.resize(64);
+      for (int v = 0; v < 8; ++v) {
+        for (int u = 0; u < 8; ++u) {
+          const bool on = HatchBit(brush.Style, u, v);
+          ink.tile[v * 8 + u] = on ? fg : bg;
+          if (!opaque) ink.mask[v * 8 + u] = on ? 1 : 0;
+        }
+      }
+      return ink;
+    }
+  }
+}
+
+Dc::Ink Dc::PenInk() const {
+  Ink ink;
+  ink.rop2 = m_s.Rop2;
+  ink.none = m_s.Pen.Style == PenStyle::Clear;
+  ink.color = DevicePixel(m_s.Pen.Color);
+  return ink;
+}
+
+void Dc::PaintSpansWith(const std::vector<Span>& spans, int dx, int dy, const Ink& ink) {
+  if (!m_target || ink.none || spans.empty()) return;
+  const ClipList clip(ClipRects());
+  for (const Span& s : spans) {
+    clip.ForRow(s.y + dy, s.x0 + dx, s.x1 + dx,
+                [&](int a, int b) { PaintRow(*m_target, s.y + dy, a, b, ink); });
+  }
+}
+
+void Dc::PaintRects(std::span<const TRect> rects, const Ink& ink) {
+  if (!m_target || ink.none) return;
+  const ClipList clip(ClipRects());
+  for (const TRect& r : rects) {
+    const int y0 = std::max(r.Top, clip.Box().Top), y1 = std::min(r.Bottom, clip.Box().Bottom);
+    for (int y = y0; y < y1; ++y) {
+      clip.ForRow(y, r.Left, r.Right, [&](int a, int b) { PaintRow(*m_target, y, a, b, ink); });
+    }
+  }
+}
+
+void Dc::PaintPath(const PixelPath& path, int dx, int dy, bool styled) {
+  if (!m_target || path.empty() || m_s.Pen.Style == PenStyle::Clear) return;
+  const ClipList clip(ClipRects());
+  const Pixel pen = DevicePixel(m_s.Pen.Color);
+  const Pixel bk = DevicePixel(m_s.BkColor);
+  const int rop2 = m_s.Rop2;
+  const std::span<const int> dashes = styled ? DashPattern(m_s.Pen.Style) : std::span<const int>{};
+  const bool opaque = m_s.BkMode_ == OPAQUE;
+  std::size_t run = 0;
+  int left = dashes.empty() ? 0 : dashes[0];
+  for (const TPoint& p : path) {
+    const bool on = dashes.empty() || (run % 2 == 0);
+    const int x = p.X + dx, y = p.Y + dy;
+    if ((on || opaque) && clip.Contains(x, y)) {
+      Pixel& d = m_target->Row(y)[x];
+      d = ApplyRop2(rop2, on ? pen : bk, d);
+    }
+    if (!dashes.empty() && --left == 0) {
+      run = (run + 1) % dashes.size();
+      left = dashes[run];
+    }
+  }
+}
+
+TPoint Dc::MoveTo(int x, int y) { return std::exchange(m_s.Position, TPoint{x, y}); }
+
+void Dc::LineTo(int x, int y) {
+  const TPoint pts[2] = {m_s.Position, {x, y}};
+  Polyline(pts);
+  m_s.Position = {x, y};
+}
+
+void Dc::FillRect(const TRect& r, const LogBrush& brush) {
+  const TRect n = NormaliseSwapped(r).Offset(m_s.ViewportOrg.X, m_s.ViewportOrg.Y);
+  if (n.IsEmpty()) return;
+  PaintRects({&n, 1}, BrushInk(brush, R2_COPYPEN));
+}
+
+void Dc::FrameRect(const TRect& r, const LogBrush& brush) {
+  if (r.IsEmpty()) return;
+  SpanList spans;
+  for (int y = r.Top; y < r.Bottom; ++y) {
+    if (y == r.Top || y == r.Bottom - 1 || r.Width() <= 2) {
+      spans.push_back({y, r.Left, r.Right});
+    } else {
+      spans.push_back({y, r.Left, r.Left + 1});
+      spans.push_back({y, r.Right - 1, r.Right});
+    }
+  }
+  PaintSpansWith(spans, m_s.ViewportOrg.X, m_s.ViewportOrg.Y, BrushInk(brush, R2_COPYPEN));
+}
+
+void Dc::InvertRect(const TRect& r) {
+  if (r.IsEmpty()) return;
+  Ink ink;
+  ink.rop2 = R2_NOT;
+  const TRect d = r.Offset(m_s.ViewportOrg.X, m_s.ViewportOrg.Y);
+  PaintRects({&d, 1}, ink);
+}
+
+void Dc::DrawFocusRect(const TRect& r) {
+  // A dotted frame inverted in four strips (top, bottom, left, right). The
+  // dots sit on the pixels whose distance from the top right corner is even,
+  // and where strips coincide (one pixel wide or high) they invert twice.
+  TRect n = r;
+  if (n.Right < n.Left) std::swap(n.Left, n.Right);
+  if (n.Bottom < n.Top) std::swap(n.Top, n.Bottom);
+  if (n.IsEmpty()) return;
+  const int ax = n.Right - 1, ay = n.Top;
+  const int sideTop = std::min(n.Top + 1, n.Bottom - 1), sideBottom = std::max(n.Top + 1, n.Bottom - 1);
+  const TRect strips[4] = {{n.Left, n.Top, n.Right, n.Top + 1},
+                           {n.Left, n.Bottom - 1, n.Right, n.Bottom},
+                           {n.Left, sideTop, n.Left + 1, sideBottom},
+                           {n.Right - 1, sideTop, n.Right, sideBottom}};
+  if (!m_target) return;
+  const ClipList clip(ClipRects());
+  const int ox = m_s.ViewportOrg.X, oy = m_s.ViewportOrg.Y;
+  for (const TRect& s : strips) {
+    for (int y = s.Top; y < s.Bottom; ++y) {
+      for (int x = s.Left; x < s.Right; ++x) {
+        if (((x - ax) + (y - ay)) % 2 != 0) continue;
+        if (!clip.Contains(x + ox, y + oy)) continue;
+        Pixel& d = m_target->Row(y + oy)[x + ox];
+        d = ~d & kPixelMask;
+      }
+    }
+  }
+}
+
+void Dc::PatBlt(int x, int y, int w, int h, std::uint32_t rop) {
+  const TRect r = NormaliseSwapped({x, y, x + w, y + h});
+  if (r.IsEmpty()) return;
+  RopRect(r.Offset(m_s.ViewportOrg.X, m_s.ViewportOrg.Y), rop, nullptr);
+}
+
+ColorRef Dc::SetPixel(int x, int y, ColorRef c) {
+  if (!m_target) return CLR_INVALID;
+  const int dx = x + m_s.ViewportOrg.X, dy = y + m_s.ViewportOrg.Y;
+  if (!m_target->InBounds(dx, dy)) return CLR_INVALID;
+  if (m_s.Clip && !m_s.Clip->PtInRegion(dx, dy)) return CLR_INVALID;
+  const Pixel p = DevicePixel(c);
+  m_target->Set(dx, dy, p);
+  return ColorRefFromPixel(p);
+}
+
+ColorRef Dc::GetPixel(int x, int y) const {
+  if (!m_target) return CLR_INVALID;
+  const int dx = x + m_s.ViewportOrg.X, dy = y + m_s.ViewportOrg.Y;
+  if (!m_target->InBounds(dx, dy)) return CLR_INVALID;
+  if (m_s.Clip && !m_s.Clip->PtInRegion(dx, dy)) return CLR_INVALID;
+  return ColorRefFromPixel(m_target->At(dx, dy));
+}
+
+void Dc::FillSpansColor(const std::vector<Span>& spans, ColorRef color) {
+  Ink ink;
+  ink.color = DevicePixel(color);
+  PaintSpansWith(spans, m_s.ViewportOrg.X, m_s.ViewportOrg.Y, ink);
+}
+
+// --- regions ---------------------------------------------------------------
+
+namespace {
+
+std::vector<TRect> OffsetRects(const Region& rgn, TPoint o) {
+  std::vector<TRect> rects = rgn.Rects();
+  if (o.X || o.Y) {
+    for (TRect& r : rects) r = r.Offset(o.X, o.Y);
+  }
+  return rects;
+}
+
+}  // namespace
+
+void Dc::FillRgn(const Region& rgn, const LogBrush& brush) {
+  PaintRects(OffsetRects(rgn, m_s.ViewportOrg), BrushInk(brush, R2_COPYPEN));
+}
+
+void Dc::PaintRgn(const Region& rgn) {
+  PaintRects(OffsetRects(rgn, m_s.ViewportOrg), BrushInk(m_s.Brush, m_s.Rop2));
+}
+
+void Dc::InvertRgn(const Region& rgn) {
+  Ink ink;
+  ink.rop2 = R2_NOT;
+  PaintRects(OffsetRects(rgn, m_s.ViewportOrg), ink);
+}
+
+void Dc::FrameRgn(const Region& rgn, const LogBrush& brush, int w, int h) {
+  // The frame is what the region loses when it is eroded by w columns on
+  // each side and h rows above and below.
+  if (w < 0 || h < 0) return;
+  Region inner = rgn;
+  Region moved = rgn;
+  const int shifts[4][2] = {{w, 0}, {-w, 0}, {0, h}, {0, -h}};
+  for (const auto& s : shifts) {
+    moved = rgn;
+    moved.Offset(s[0], s[1]);
+    inner.Combine(inner, moved, RGN_AND);
+  }
+  Region frame;
+  frame.Combine(rgn, inner, RGN_DIFF);
+  FillRgn(frame, brush);
+}
+
+}  // namespace qk::gdi

@@ -1,0 +1,203 @@
+// Device-context shapes: polylines, rectangles, ellipses, arcs, pies,
+// chords, rounded rectangles and polygons. The scan conversion comes from
+// the shape geometry; this file picks the pen and brush passes and paints
+// them, the interior first and then the outline.
+#include <algorithm>
+
+#include "DcPaint.h"
+#include "LinePath.h"
+#include "quorvelkit/gdi/Dc.h"
+#include "quorvelkit/rtl/Exceptions.h"
+
+#if __has_include("Shapes.h")
+#include "Shapes.h"
+#define QK_HAVE_SHAPES 1
+#endif
+
+namespace qk::gdi {
+
+namespace {
+
+bool Styled(PenStyle s) {
+  return s == PenStyle::Dash || s == PenStyle::Dot || s == PenStyle::DashDot ||
+         s == PenStyle::DashDotDot;
+}
+
+TRect Normalised(int l, int t, int r, int b) {
+  if (r < l) std::swap(l, r);
+  if (b < t) std::swap(t, b);
+  return {l, t, r, b};
+}
+
+#ifndef QK_HAVE_SHAPES
+[[noreturn]] void NoGeometry(const char* what) {
+  throw EInvalidOperation(std::string(what) + " is not available in this build");
+}
+#endif
+
+}  // namespace
+
+void Dc::OutlineAndFill(const std::vector<Span>& interior, const PixelPath& outline,
+                        const std::vector<Span>& wide) {
+  const int ox = m_s.ViewportOrg.X, oy = m_s.ViewportOrg.Y;
+  PaintSpansWith(interior, ox, oy, BrushInk(m_s.Brush, m_s.Rop2));
+  if (m_s.Pen.Style == PenStyle::Clear) return;
+  if (m_s.Pen.Width > 1) {
+    PaintSpansWith(wide, ox, oy, PenInk());
+  } else {
+    PaintPath(outline, ox, oy, Styled(m_s.Pen.Style));
+  }
+}
+
+void Dc::StrokeWide(const std::vector<Span>& spans) {
+  PaintSpansWith(spans, m_s.ViewportOrg.X, m_s.ViewportOrg.Y, PenInk());
+}
+
+void Dc::Polyline(std::span<const TPoint> points) {
+  if (points.size() < 2 || m_s.Pen.Style == PenStyle::Clear) return;
+  if (m_s.Pen.Width > 1) {
+#ifdef QK_HAVE_SHAPES
+    StrokeWide(shapes::WidePolyline(points, false, m_s.Pen.Width));
+#else
+    NoGeometry("A wide pen");
+#endif
+    return;
+  }
+  PixelPath path;
+  for (std::size_t i = 1; i < points.size(); ++i) AppendLinePath(path, points[i - 1], points[i]);
+  PaintPath(path, m_s.ViewportOrg.X, m_s.ViewportOrg.Y, Styled(m_s.Pen.Style));
+}
+
+void Dc::Rectangle(int left, int top, int right, int bottom) {
+  TRect box = Normalised(left, top, right, bottom);
+  if (m_s.Pen.Style == PenStyle::Clear) {
+    // Without a pen the brush covers the box less its right column and
+    // bottom row, where the pen would have been.
+    const TRect in{box.Left, box.Top, box.Right - 1, box.Bottom - 1};
+    SpanList spans;
+    for (int y = in.Top; y < in.Bottom && in.Right > in.Left; ++y) spans.push_back({y, in.Left, in.Right});
+    OutlineAndFill(spans, {}, {});
+    return;
+  }
+  if (m_s.Pen.Width > 1) {
+#ifdef QK_HAVE_SHAPES
+    if (m_s.Pen.Style == PenStyle::InsideFrame) box = shapes::InsideFrame(box, m_s.Pen.Width);
+    const TPoint corners[4] = {{box.Left, box.Top}, {box.Right - 1, box.Top},
+                               {box.Right - 1, box.Bottom - 1}, {box.Left, box.Bottom - 1}};
+    OutlineAndFill(shapes::RectangleInterior(box), {},
+                   shapes::WidePolyline(corners, true, m_s.Pen.Width));
+#else
+    NoGeometry("A wide pen");
+#endif
+    return;
+  }
+  SpanList interior;
+  for (int y = box.Top + 1; y < box.Bottom - 1; ++y) {
+    if (box.Right - 1 > box.Left + 1) interior.push_back({y, box.Left + 1, box.Right - 1});
+  }
+  PixelPath outline;
+  if (!box.IsEmpty()) {
+    const TPoint c[5] = {{box.Left, box.Top}, {box.Right - 1, box.Top},
+                         {box.Right - 1, box.Bottom - 1}, {box.Left, box.Bottom - 1},
+                         {box.Left, box.Top}};
+    for (int i = 1; i < 5; ++i) AppendLinePath(outline, c[i - 1], c[i]);
+    if (outline.empty()) outline.push_back(c[0]);
+  }
+  OutlineAndFill(interior, outline, {});
+}
+
+#ifdef QK_HAVE_SHAPES
+
+namespace {
+
+shapes::FillMode ToShapes(PolyFillMode m) {
+  return m == WINDING ? shapes::FillMode::Winding : shapes::FillMode::Alternate;
+}
+
+}  // namespace
+
+void Dc::Ellipse(int left, int top, int right, int bottom) {
+  TRect box{left, top, right, bottom};
+  const bool wide = m_s.Pen.Width > 1 && m_s.Pen.Style != PenStyle::Clear;
+  if (wide && m_s.Pen.Style == PenStyle::InsideFrame) box = shapes::InsideFrame(box, m_s.Pen.Width);
+  OutlineAndFill(shapes::EllipseInterior(box), wide ? PixelPath{} : shapes::EllipseOutline(box),
+                 wide ? shapes::WideEllipse(box, m_s.Pen.Width) : SpanList{});
+}
+
+void Dc::RoundRect(int left, int top, int right, int bottom, int ellipseW, int ellipseH) {
+  TRect box{left, top, right, bottom};
+  const bool wide = m_s.Pen.Width > 1 && m_s.Pen.Style != PenStyle::Clear;
+  if (wide && m_s.Pen.Style == PenStyle::InsideFrame) box = shapes::InsideFrame(box, m_s.Pen.Width);
+  OutlineAndFill(shapes::RoundRectInterior(box, ellipseW, ellipseH),
+                 wide ? PixelPath{} : shapes::RoundRectOutline(box, ellipseW, ellipseH),
+                 wide ? shapes::WideRoundRect(box, ellipseW, ellipseH, m_s.Pen.Width) : SpanList{});
+}
+
+void Dc::Arc(int left, int top, int right, int bottom, int x3, int y3, int x4, int y4) {
+  TRect box{left, top, right, bottom};
+  const bool wide = m_s.Pen.Width > 1;
+  if (wide && m_s.Pen.Style == PenStyle::InsideFrame) box = shapes::InsideFrame(box, m_s.Pen.Width);
+  OutlineAndFill({}, wide ? PixelPath{} : shapes::ArcOutline(box, {x3, y3}, {x4, y4}),
+                 wide ? shapes::WideArc(box, {x3, y3}, {x4, y4}, m_s.Pen.Width) : SpanList{});
+}
+
+void Dc::Pie(int left, int top, int right, int bottom, int x3, int y3, int x4, int y4) {
+  TRect box{left, top, right, bottom};
+  const bool wide = m_s.Pen.Width > 1 && m_s.Pen.Style != PenStyle::Clear;
+  if (wide && m_s.Pen.Style == PenStyle::InsideFrame) box = shapes::InsideFrame(box, m_s.Pen.Width);
+  OutlineAndFill(shapes::PieInterior(box, {x3, y3}, {x4, y4}),
+                 wide ? PixelPath{} : shapes::PieOutline(box, {x3, y3}, {x4, y4}),
+                 wide ? shapes::WidePie(box, {x3, y3}, {x4, y4}, m_s.Pen.Width) : SpanList{});
+}
+
+void Dc::Chord(int left, int top, int right, int bottom, int x3, int y3, int x4, int y4) {
+  TRect box{left, top, right, bottom};
+  const bool wide = m_s.Pen.Width > 1 && m_s.Pen.Style != PenStyle::Clear;
+  if (wide && m_s.Pen.Style == PenStyle::InsideFrame) box = shapes::InsideFrame(box, m_s.Pen.Width);
+  OutlineAndFill(shapes::ChordInterior(box, {x3, y3}, {x4, y4}),
+                 wide ? PixelPath{} : shapes::ChordOutline(box, {x3, y3}, {x4, y4}),
+                 wide ? shapes::WideChord(box, {x3, y3}, {x4, y4}, m_s.Pen.Width) : SpanList{});
+}
+
+void Dc::Polygon(std::span<const TPoint> points) {
+  if (points.size() < 2) return;
+  const int counts[1] = {static_cast<int>(points.size())};
+  PolyPolygon(points, counts);
+}
+
+void Dc::PolyPolygon(std::span<const TPoint> points, std::span<const int> counts) {
+  const bool wide = m_s.Pen.Width > 1 && m_s.Pen.Style != PenStyle::Clear;
+  SpanList interior = shapes::PolyPolygonInterior(points, counts, ToShapes(m_s.FillMode));
+  PixelPath outline;
+  SpanList stroke;
+  std::size_t at = 0;
+  for (int c : counts) {
+    if (c < 0 || at + static_cast<std::size_t>(c) > points.size()) break;
+    const std::span<const TPoint> poly = points.subspan(at, static_cast<std::size_t>(c));
+    at += static_cast<std::size_t>(c);
+    if (poly.size() < 2) continue;
+    if (wide) {
+      SpanList w = shapes::WidePolyline(poly, true, m_s.Pen.Width);
+      stroke.insert(stroke.end(), w.begin(), w.end());
+    } else {
+      for (std::size_t i = 0; i < poly.size(); ++i) {
+        AppendLinePath(outline, poly[i], poly[(i + 1) % poly.size()]);
+      }
+    }
+  }
+  OutlineAndFill(interior, outline, stroke);
+}
+
+#else
+
+void Dc::Ellipse(int, int, int, int) { NoGeometry("Ellipse"); }
+void Dc::RoundRect(int, int, int, int, int, int) { NoGeometry("RoundRect"); }
+void Dc::Arc(int, int, int, int, int, int, int, int) { NoGeometry("Arc"); }
+void Dc::Pie(int, int, int, int, int, int, int, int) { NoGeometry("Pie"); }
+void Dc::Chord(int, int, int, int, int, int, int, int) { NoGeometry("Chord"); }
+void Dc::Polygon(std::span<const TPoint>) { NoGeometry("Polygon"); }
+void Dc::PolyPolygon(std::span<const TPoint>, std::span<const int>) { NoGeometry("PolyPolygon"); }
+
+#endif
+
+}  // namespace qk::gdi
