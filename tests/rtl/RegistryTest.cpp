@@ -1,0 +1,131 @@
+#include "quorvelkit/rtl/Registry.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "quorvelkit/rtl/Exceptions.h"
+#include "quorvelkit/rtl/StringList.h"
+
+namespace qk {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Points the store at a private directory for each test.
+class RegistryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_dir = fs::path(QK_BINARY_DIR) / ("registry_test_" + std::to_string(::getpid()));
+    fs::remove_all(m_dir);
+    ::setenv("XDG_CONFIG_HOME", m_dir.c_str(), 1);
+  }
+  void TearDown() override { fs::remove_all(m_dir); }
+
+  std::string FileText() const {
+    std::ifstream in(TRegistry::StoreFileName());
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  void WriteFile(const std::string& text) const {
+    fs::create_directories(fs::path(TRegistry::StoreFileName()).parent_path());
+    std::ofstream(TRegistry::StoreFileName()) << text;
+  }
+
+  fs::path m_dir;
+};
+
+TEST_F(RegistryTest, LivesUnderTheConfigurationDirectory) {
+  EXPECT_EQ(TRegistry::StoreFileName(), (m_dir / "quorvelkit/registry.txt").string());
+  ::unsetenv("XDG_CONFIG_HOME");
+  ::setenv("HOME", "/home/someone", 1);
+  EXPECT_EQ(TRegistry::StoreFileName(), "/home/someone/.config/quorvelkit/registry.txt");
+  ::setenv("XDG_CONFIG_HOME", m_dir.c_str(), 1);
+}
+
+TEST_F(RegistryTest, OpenKeyWriteReadDeleteAcrossInstances) {
+  TRegistry reg;
+  EXPECT_FALSE(reg.OpenKey("Software\\Quorvelland\\Test", false));
+  ASSERT_TRUE(reg.OpenKey("Software\\Quorvelland\\Test", true));
+  EXPECT_EQ(reg.CurrentPath(), "Software\\Quorvelland\\Test");
+  reg.WriteString("Caption", "line one\nsays \"hi\" \\ caf\xC3\xA9");
+  reg.WriteInteger("Count", -7);
+  reg.WriteString("", "default");
+
+  TRegistry other;  // a second instance sees the writes through the file
+  ASSERT_TRUE(other.OpenKey("software\\QUORVELLAND\\test", false));
+  EXPECT_TRUE(other.ValueExists("caption"));
+  EXPECT_EQ(other.ReadString("Caption"), "line one\nsays \"hi\" \\ caf\xC3\xA9");
+  EXPECT_EQ(other.ReadInteger("Count"), -7);
+  EXPECT_EQ(other.ReadString(""), "default");
+  EXPECT_EQ(other.ReadString("Missing"), "");
+  EXPECT_THROW(other.ReadInteger("Missing"), ERegistryException);
+  EXPECT_THROW(other.ReadString("Count"), ERegistryException);
+
+  EXPECT_TRUE(other.DeleteValue("Caption"));
+  EXPECT_FALSE(other.DeleteValue("Caption"));
+  EXPECT_FALSE(reg.ValueExists("Caption"));
+
+  reg.CloseKey();
+  EXPECT_TRUE(reg.KeyExists("Software\\Quorvelland"));  // parents are created too
+  ASSERT_TRUE(reg.OpenKey("Software", false));
+  TStringList names;
+  reg.GetKeyNames(names);
+  EXPECT_EQ(names.CommaText(), "Quorvelland");
+  EXPECT_TRUE(reg.OpenKey("Quorvelland", false));  // relative to the open key
+  EXPECT_TRUE(reg.DeleteKey("\\Software\\Quorvelland"));
+  EXPECT_FALSE(reg.KeyExists("\\Software\\Quorvelland\\Test"));
+  EXPECT_FALSE(reg.OpenKey("bad\\\\name", true));
+}
+
+TEST_F(RegistryTest, HandEditedFileReadsBack) {
+  WriteFile(
+      "; edited by hand\n"
+      "\n"
+      "  [HKEY_CURRENT_USER\\Software\\App]  \r\n"
+      "\"Path\" = \"/usr/lib\\x41\"\n"
+      "# a comment\n"
+      "\"Flag\"=DWORD:1\n");
+  TRegistry reg;
+  ASSERT_TRUE(reg.OpenKey("Software\\App", false));
+  EXPECT_EQ(reg.ReadString("Path"), "/usr/libA");
+  EXPECT_TRUE(reg.ReadBool("Flag"));
+  reg.WriteString("New", "x");
+  // Rewriting keeps the earlier values and leaves no temporary file behind.
+  EXPECT_NE(FileText().find("\"Path\"=\"/usr/libA\""), std::string::npos);
+  int files = 0;
+  for (const auto& e : fs::directory_iterator(m_dir / "quorvelkit"))
+    files += e.path().filename().string().find(".tmp") == std::string::npos ? 1 : 100;
+  EXPECT_EQ(files, 2);  // the store and its lock file
+}
+
+TEST_F(RegistryTest, DamagedFileGivesAClearErrorAndIsLeftAlone) {
+  const char* damaged[] = {
+      "\"Value\"=\"before any key\"\n",
+      "[HKEY_CURRENT_USER\\X\n",
+      "[HKEY_CURRENT_USER\\X]\n\"unterminated=\"x\n",
+      "[HKEY_CURRENT_USER\\X]\n\"a\"=\"b\" trailing\n",
+      "[HKEY_CURRENT_USER\\X]\n\"a\"=dword:123456789\n",
+      "[HKEY_CURRENT_USER\\X]\n\"a\"=\"bad \\q escape\"\n",
+      "[HKEY_CURRENT_USER\\X]\nnoquotes=1\n",
+  };
+  for (const char* text : damaged) {
+    WriteFile(text);
+    TRegistry reg;
+    try {
+      reg.OpenKey("X", false);
+      ADD_FAILURE() << text;
+    } catch (const ERegistryException& e) {
+      EXPECT_NE(e.Message().find("damaged at line"), std::string::npos) << e.Message();
+    }
+    EXPECT_THROW(reg.WriteString("a", "b"), ERegistryException);
+    EXPECT_EQ(FileText(), text);
+  }
+}
+
+}  // namespace
+}  // namespace qk
