@@ -180,10 +180,11 @@ void Dc::FrameRect(const TRect& r, const LogBrush& brush) {
 }
 
 void Dc::InvertRect(const TRect& r) {
-  if (r.IsEmpty()) return;
+  const TRect n = NormaliseSwapped(r);
+  if (n.IsEmpty()) return;
   Ink ink;
   ink.rop2 = R2_NOT;
-  const TRect d = r.Offset(m_s.ViewportOrg.X, m_s.ViewportOrg.Y);
+  const TRect d = n.Offset(m_s.ViewportOrg.X, m_s.ViewportOrg.Y);
   PaintRects({&d, 1}, ink);
 }
 
@@ -260,8 +261,10 @@ std::vector<TRect> OffsetRects(const Region& rgn, TPoint o) {
 
 }  // namespace
 
+// FillRgn and FrameRgn honour the mix mode, as the classic device does
+// (unlike FillRect).
 void Dc::FillRgn(const Region& rgn, const LogBrush& brush) {
-  PaintRects(OffsetRects(rgn, m_s.ViewportOrg), BrushInk(brush, R2_COPYPEN));
+  PaintRects(OffsetRects(rgn, m_s.ViewportOrg), BrushInk(brush, m_s.Rop2));
 }
 
 void Dc::PaintRgn(const Region& rgn) {

@@ -97,11 +97,11 @@ void Dc::Rectangle(int left, int top, int right, int bottom) {
   }
   PixelPath outline;
   if (!box.IsEmpty()) {
-    const TPoint c[5] = {{box.Left, box.Top}, {box.Right - 1, box.Top},
-                         {box.Right - 1, box.Bottom - 1}, {box.Left, box.Bottom - 1},
-                         {box.Left, box.Top}};
+    // Anticlockwise from the top right corner, where dash patterns start.
+    const TPoint c[5] = {{box.Right - 1, box.Top}, {box.Left, box.Top},
+                         {box.Left, box.Bottom - 1}, {box.Right - 1, box.Bottom - 1},
+                         {box.Right - 1, box.Top}};
     for (int i = 1; i < 5; ++i) AppendLinePath(outline, c[i - 1], c[i]);
-    if (outline.empty()) outline.push_back(c[0]);
   }
   OutlineAndFill(interior, outline, {});
 }

@@ -26,16 +26,17 @@ void AppendLinePath(PixelPath& out, TPoint from, TPoint to) {
   const int sy = dy < 0 ? -1 : 1;
   if (adx == 0 && ady == 0) return;
   if (adx >= ady) {
-    // x-major: a tie on the minor axis is taken towards the start's side
-    // for lines running right, and away from it for lines running left.
-    const bool tieUp = sx < 0;
+    // A tie on the minor axis always goes to the smaller coordinate, so
+    // the offset from the start rounds up exactly when the line runs
+    // towards smaller minor coordinates.
+    const bool tieUp = sy < 0;
     out.reserve(out.size() + static_cast<std::size_t>(adx));
     for (std::int64_t i = 0; i < adx; ++i) {
       out.push_back({from.X + sx * static_cast<int>(i),
                      from.Y + sy * MinorOffset(i, ady, adx, tieUp)});
     }
   } else {
-    const bool tieUp = sy < 0;
+    const bool tieUp = sx < 0;
     out.reserve(out.size() + static_cast<std::size_t>(ady));
     for (std::int64_t i = 0; i < ady; ++i) {
       out.push_back({from.X + sx * MinorOffset(i, adx, ady, tieUp),
