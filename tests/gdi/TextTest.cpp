@@ -1,0 +1,325 @@
+// Fonts and text output: face mapping, metrics, measurement, painting
+// through the device state, DrawText layout and golden images of layouts.
+//
+// Golden images live in tests/golden/text/. To regenerate them after a
+// deliberate change, run this test with QK_UPDATE_GOLDEN=1 in the
+// environment and look at every rewritten PNG before committing it. A
+// failing comparison writes NAME.actual.png and NAME.diff.png under
+// <build>/golden-out/text/.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "quorvelkit/gdi/Image.h"
+#include "quorvelkit/gdi/TextLayout.h"
+
+namespace qk::gdi {
+namespace {
+
+std::shared_ptr<const Font> Sans(int height = -11, int weight = FW_NORMAL) {
+  LogFont lf;
+  lf.FaceName = "Arial";
+  lf.Height = height;
+  lf.Weight = weight;
+  return Font::Create(lf);
+}
+
+// Bounding box of the pixels that differ from `background`.
+TRect Ink(const Surface& s, Pixel background = 0xFFFFFF) {
+  TRect r{s.Width(), s.Height(), 0, 0};
+  for (int y = 0; y < s.Height(); ++y)
+    for (int x = 0; x < s.Width(); ++x)
+      if (s.At(x, y) != background) {
+        r.Left = std::min(r.Left, x), r.Top = std::min(r.Top, y);
+        r.Right = std::max(r.Right, x + 1), r.Bottom = std::max(r.Bottom, y + 1);
+      }
+  return r.IsEmpty() ? TRect{} : r;
+}
+
+void ExpectGolden(const Surface& actual, const std::string& name) {
+  const std::filesystem::path golden =
+      std::filesystem::path(QK_SOURCE_DIR) / "tests/golden/text" / (name + ".png");
+  const char* update = std::getenv("QK_UPDATE_GOLDEN");
+  if (update && std::string(update) == "1") {
+    WriteFileBytes(golden.string(), WritePng(actual));
+    return;
+  }
+  ASSERT_TRUE(std::filesystem::exists(golden))
+      << golden << " is missing; run with QK_UPDATE_GOLDEN=1 to create it";
+  const Surface want = ReadPng(ReadFileBytes(golden.string()));
+  int differ = 0;
+  Surface diff(actual.Width(), actual.Height());
+  const bool sameSize = want.Width() == actual.Width() && want.Height() == actual.Height();
+  for (int y = 0; sameSize && y < actual.Height(); ++y)
+    for (int x = 0; x < actual.Width(); ++x) {
+      const bool same = want.At(x, y) == actual.At(x, y);
+      differ += !same;
+      diff.Set(x, y, same ? ((actual.At(x, y) >> 2) & 0x3F3F3F) | 0xC0C0C0 : 0xFF0000);
+    }
+  if (sameSize && differ == 0) return;
+  const auto out = std::filesystem::path(QK_BINARY_DIR) / "golden-out/text";
+  std::filesystem::create_directories(out);
+  WriteFileBytes((out / (name + ".actual.png")).string(), WritePng(actual));
+  if (sameSize) WriteFileBytes((out / (name + ".diff.png")).string(), WritePng(diff));
+  ADD_FAILURE() << name << ": " << (sameSize ? std::to_string(differ) + " pixels differ"
+                                             : std::string("size differs"))
+                << "; actual and diff images in " << out;
+}
+
+TEST(Font, MapsClassicFacesAndFallsBack) {
+  const struct { const char* face; const char* family; } cases[] = {
+      {"MS Sans Serif", "Liberation Sans"}, {"Arial", "Liberation Sans"},
+      {"Times New Roman", "Liberation Serif"}, {"Courier New", "Liberation Mono"},
+      {"No Such Face 123", "Liberation Sans"}, {"", "Liberation Sans"},
+  };
+  for (const auto& c : cases) {
+    LogFont lf;
+    lf.FaceName = c.face;
+    EXPECT_EQ(Font::Create(lf)->FamilyName(), c.family) << c.face;
+  }
+  LogFont lf;
+  lf.FaceName = "Arial";
+  EXPECT_EQ(Font::Create(lf), Font::Create(lf));  // realised once
+}
+
+TEST(Font, MetricsFollowTheHeightConvention) {
+  EXPECT_EQ(PointsToHeight(8), -11);
+  EXPECT_EQ(PointsToHeight(10), -13);
+  EXPECT_EQ(HeightToPoints(-11), 8);
+  const TextMetric em = Sans(-20)->Metrics();
+  EXPECT_EQ(em.Height, em.Ascent + em.Descent);
+  EXPECT_EQ(em.InternalLeading, em.Height - 20);
+  const TextMetric cell = Sans(20)->Metrics();
+  EXPECT_NEAR(cell.Height, 20, 1);
+  EXPECT_GT(cell.InternalLeading, 0);
+  // Absurd heights are clamped, not honoured.
+  EXPECT_LE(Sans(-1000000)->Metrics().Height, 2 * kMaxFontPixels);
+  EXPECT_GE(Sans(-1)->Metrics().Height, 1);
+}
+
+TEST(Font, MeasuresText) {
+  auto f = Sans(-13);
+  EXPECT_EQ(f->TextExtent("").cx, 0);
+  EXPECT_EQ(f->TextExtent("Hello").cy, f->Metrics().Height);
+  EXPECT_EQ(f->TextExtent("ab").cx, f->CharWidth('a') + f->CharWidth('b'));
+  EXPECT_GT(Sans(-13, FW_BOLD)->TextExtent("Hello").cx, f->TextExtent("Hello").cx);
+  EXPECT_GT(f->TextExtent("WWW").cx, f->TextExtent("iii").cx);
+  // Malformed UTF-8 measures as replacement characters, never reads past the end.
+  EXPECT_GT(f->TextExtent("\xC3").cx, 0);
+}
+
+TEST(TextOut, PaintsInsideTheCellWithTheDeviceColours) {
+  auto f = Sans(-16);
+  const TSize ext = f->TextExtent("Hg");
+  for (bool opaque : {false, true}) {
+    Surface s(60, 40, SurfaceKind::Color, 0xFFFFFF);
+    Dc dc(&s);
+    dc.SetTextColor(0x0000FF);  // red as a COLORREF
+    dc.SetBkColor(0x00FF00);
+    dc.SetBkMode(opaque ? OPAQUE : TRANSPARENT);
+    TextOut(dc, *f, 10, 5, "Hg");
+    SCOPED_TRACE(opaque);
+    if (opaque) {
+      EXPECT_EQ(Ink(s), (TRect{10, 5, 10 + ext.cx, 5 + ext.cy}));
+    } else {
+      const TRect ink = Ink(s);
+      EXPECT_GE(ink.Left, 10);
+      EXPECT_GE(ink.Top, 5);
+      EXPECT_LE(ink.Right, 10 + ext.cx + 1);
+      EXPECT_LE(ink.Bottom, 5 + ext.cy);
+    }
+    int red = 0, other = 0;
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 60; ++x) {
+        const Pixel p = s.At(x, y);
+        red += p == 0xFF0000;
+        other += p != 0xFF0000 && p != 0xFFFFFF && p != 0x00FF00;
+      }
+    EXPECT_GT(red, 20);
+    EXPECT_EQ(other, 0) << "one-bit glyphs leave no blended pixels";
+  }
+}
+
+TEST(TextOut, HonoursClipAndViewportOrigin) {
+  auto f = Sans(-16);
+  Surface s(80, 40);
+  Dc dc(&s);
+  dc.SetBkMode(TRANSPARENT);
+  dc.SetViewportOrg(20, 10);
+  dc.IntersectClipRect(0, 0, 8, 100);  // logical
+  TextOut(dc, *f, 0, 0, "MMMM");
+  const TRect ink = Ink(s);
+  EXPECT_GE(ink.Left, 20);
+  EXPECT_LE(ink.Right, 28);
+  EXPECT_GE(ink.Top, 10);
+}
+
+TEST(TextOut, EscapementTurnsTheLine) {
+  LogFont lf;
+  lf.FaceName = "Arial";
+  lf.Height = -16;
+  lf.Escapement = 900;
+  auto up = Font::Create(lf);
+  EXPECT_EQ(up->TextExtent("Rotated").cx, Sans(-16)->TextExtent("Rotated").cx);
+  Surface s(60, 100);
+  Dc dc(&s);
+  dc.SetBkMode(TRANSPARENT);
+  TextOut(dc, *up, 10, 90, "Rotated");
+  const TRect ink = Ink(s);
+  EXPECT_GT(ink.Height(), 2 * ink.Width());
+  EXPECT_LE(ink.Bottom, 91);  // runs upwards from the origin
+  EXPECT_GE(ink.Left, 10);    // the cell lies to the right of the origin at 90 degrees
+}
+
+TEST(DrawText, MeasuresWithCalcRect) {
+  auto f = Sans(-13);
+  Surface s(1, 1);
+  Dc dc(&s);
+  const int lineH = f->Metrics().Height;
+  const struct { const char* text; unsigned flags; int width; int lines; } cases[] = {
+      {"one two three four", DT_WORDBREAK, 60, 0},
+      {"one two three four", 0, 60, 1},
+      {"a\nb\r\nc\rd", 0, 100, 4},
+      {"a\nb", DT_SINGLELINE, 100, 1},
+      {"unbreakablelongword", DT_WORDBREAK, 10, 1},
+      {"", 0, 100, 1},
+  };
+  for (const auto& c : cases) {
+    TRect r{0, 0, c.width, 0};
+    const int h = DrawText(dc, *f, c.text, r, c.flags | DT_CALCRECT);
+    SCOPED_TRACE(c.text);
+    if (c.lines) {
+      EXPECT_EQ(h, c.lines * lineH);
+    }
+    EXPECT_EQ(r.Bottom, h);
+    if (c.flags & DT_WORDBREAK && c.lines == 0) {
+      EXPECT_GT(h, lineH);
+      EXPECT_LE(r.Right, c.width);
+    }
+  }
+  // Prefixes: "&File" measures as "File", "&&" as "&", unless DT_NOPREFIX.
+  auto width = [&](const char* t, unsigned flags) {
+    TRect r{0, 0, 500, 0};
+    DrawText(dc, *f, t, r, flags | DT_CALCRECT | DT_SINGLELINE);
+    return r.Right;
+  };
+  EXPECT_EQ(width("&File", 0), f->TextExtent("File").cx);
+  EXPECT_EQ(width("A&&B", 0), f->TextExtent("A&B").cx);
+  EXPECT_EQ(width("&File", DT_NOPREFIX), f->TextExtent("&File").cx);
+}
+
+TEST(DrawText, AlignsAndReturnsTheOffset) {
+  auto f = Sans(-13);
+  const int w = f->TextExtent("Mid").cx, lineH = f->Metrics().Height;
+  const struct { unsigned flags; int left; int top; } cases[] = {
+      {DT_LEFT | DT_TOP, 0, 0},
+      {DT_CENTER, (100 - w) / 2, 0},
+      {DT_RIGHT, 100 - w, 0},
+      {DT_SINGLELINE | DT_VCENTER, 0, (50 - lineH) / 2},
+      {DT_SINGLELINE | DT_BOTTOM | DT_RIGHT, 100 - w, 50 - lineH},
+  };
+  for (const auto& c : cases) {
+    Surface s(100, 50);
+    Dc dc(&s);
+    dc.SetBkColor(0x000000);  // opaque cells show exactly where each line went
+    TRect r{0, 0, 100, 50};
+    const int h = DrawText(dc, *f, "Mid", r, c.flags);
+    EXPECT_EQ(Ink(s), (TRect{c.left, c.top, c.left + w, c.top + lineH})) << c.flags;
+    EXPECT_EQ(h, (c.flags & (DT_VCENTER | DT_BOTTOM)) ? c.top + lineH : lineH);
+  }
+}
+
+TEST(DrawText, ClipsToTheRectangleUnlessNoClip) {
+  auto f = Sans(-13);
+  for (bool noclip : {false, true}) {
+    Surface s(100, 30);
+    Dc dc(&s);
+    dc.SetBkMode(TRANSPARENT);
+    TRect r{10, 0, 20, 30};
+    DrawText(dc, *f, "Wide text here", r, DT_SINGLELINE | (noclip ? unsigned{DT_NOCLIP} : 0u));
+    EXPECT_EQ(Ink(s).Right > 20, noclip);
+  }
+}
+
+TEST(TabbedText, ExpandsTabStops) {
+  auto f = Sans(-13);
+  const int ave = f->Metrics().AveCharWidth, b = f->CharWidth('b');
+  const int one[] = {50};
+  const int several[] = {30, 45};
+  EXPECT_EQ(GetTabbedTextExtent(*f, "\tb", {}).cx, 8 * ave + b);
+  EXPECT_EQ(GetTabbedTextExtent(*f, "\tb", one).cx, 50 + b);
+  EXPECT_EQ(GetTabbedTextExtent(*f, "\t\tb", one).cx, 100 + b);
+  EXPECT_EQ(GetTabbedTextExtent(*f, "\t\tb", several).cx, 45 + b);
+  EXPECT_EQ(GetTabbedTextExtent(*f, "\t\t\tb", several).cx, 45 + 8 * ave + b);
+  // The origin shifts the stops.
+  Surface s(200, 20);
+  Dc dc(&s);
+  EXPECT_EQ(TabbedTextOut(dc, *f, 20, 0, "\tb", one, 0).cx, 30 + b);
+}
+
+// --- golden layouts -------------------------------------------------------
+
+TEST(TextGolden, WordBreaksAndAlignment) {
+  auto f = Sans(-13);
+  Surface s(240, 150);
+  Dc dc(&s);
+  dc.SetBkMode(TRANSPARENT);
+  const char* text = "The quick brown fox jumps over the lazy dog near the riverbank.";
+  const unsigned aligns[] = {DT_LEFT, DT_CENTER, DT_RIGHT};
+  for (int i = 0; i < 3; ++i) {
+    TRect r{4 + 80 * i, 4, 76 + 80 * i, 146};
+    DrawText(dc, *f, text, r, DT_WORDBREAK | aligns[i]);
+  }
+  ExpectGolden(s, "wordbreak_align");
+}
+
+TEST(TextGolden, TabsPrefixAndStyles) {
+  Surface s(240, 120);
+  Dc dc(&s);
+  dc.SetBkMode(TRANSPARENT);
+  auto f = Sans(-13);
+  TRect r{4, 4, 236, 60};
+  DrawText(dc, *f, "Name\tSize\tDate\nfile.txt\t12\t1997\n&Open && E&xit", r, DT_EXPANDTABS);
+  const int stops[] = {70, 140};
+  TabbedTextOut(dc, *f, 4, 60, "Col A\tCol B\tCol C", stops, 4);
+  const struct { int weight; bool italic, underline, strike; } styles[] = {
+      {FW_BOLD, false, false, false}, {FW_NORMAL, true, false, false},
+      {FW_NORMAL, false, true, false}, {FW_NORMAL, false, false, true}};
+  int x = 4;
+  for (const auto& st : styles) {
+    LogFont lf;
+    lf.FaceName = "Times New Roman";
+    lf.Height = -15;
+    lf.Weight = st.weight, lf.Italic = st.italic, lf.Underline = st.underline, lf.StrikeOut = st.strike;
+    auto sf = Font::Create(lf);
+    TextOut(dc, *sf, x, 85, "Style");
+    x += sf->TextExtent("Style").cx + 12;
+  }
+  ExpectGolden(s, "tabs_prefix_styles");
+}
+
+TEST(TextGolden, RotatedText) {
+  Surface s(200, 200);
+  Dc dc(&s);
+  dc.SetBkMode(TRANSPARENT);
+  for (int angle = 0; angle < 3600; angle += 450) {
+    LogFont lf;
+    lf.FaceName = "Arial";
+    lf.Height = -14;
+    lf.Escapement = angle;
+    TextOut(dc, *Font::Create(lf), 100, 100, "  Angle");
+  }
+  LogFont lf;
+  lf.FaceName = "Courier New";
+  lf.Height = -12;
+  lf.Escapement = 300;
+  lf.Underline = true;
+  dc.SetBkMode(OPAQUE);
+  dc.SetBkColor(0xE0E0E0);
+  TextOut(dc, *Font::Create(lf), 10, 190, "30 degrees");
+  ExpectGolden(s, "rotated");
+}
+
+}  // namespace
+}  // namespace qk::gdi
