@@ -38,6 +38,7 @@ struct TypeRegistry {
   struct Consts {
     TIdentToInt identToInt;
     TIntToIdent intToIdent;
+    bool writeHex = false;
   };
   std::map<std::string, Consts, CaseLess> consts;
 };
@@ -186,10 +187,17 @@ const TTypeInfo* FindTypeInfo(std::string_view name) {
 }
 
 void RegisterIntegerConsts(std::string_view typeName, TIdentToInt identToInt,
-                           TIntToIdent intToIdent) {
+                           TIntToIdent intToIdent, bool writeHex) {
   TypeRegistry& r = Types();
   std::lock_guard lock(r.mutex);
-  r.consts[std::string(typeName)] = {std::move(identToInt), std::move(intToIdent)};
+  r.consts[std::string(typeName)] = {std::move(identToInt), std::move(intToIdent), writeHex};
+}
+
+bool WritesIntegerAsHex(std::string_view typeName) {
+  TypeRegistry& r = Types();
+  std::lock_guard lock(r.mutex);
+  auto it = r.consts.find(std::string(typeName));
+  return it != r.consts.end() && it->second.writeHex;
 }
 
 bool IdentToInt(std::string_view typeName, std::string_view ident, std::int64_t& value) {

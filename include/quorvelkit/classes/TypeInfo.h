@@ -85,12 +85,14 @@ const TTypeInfo* FindTypeInfo(std::string_view name);
 
 // Identifier maps for integer types, keyed by the type's name ("TColor").
 // The form writer writes a value by its identifier when intToIdent knows
-// one; the reader accepts identifiers through identToInt. A later
+// one, else in decimal, or as 32-bit hex ($00FF8040) when writeHex is set
+// (colours); the reader accepts identifiers through identToInt. A later
 // registration for the same name replaces the earlier one.
 using TIdentToInt = std::function<bool(std::string_view ident, std::int64_t& value)>;
 using TIntToIdent = std::function<bool(std::int64_t value, std::string& ident)>;
 void RegisterIntegerConsts(std::string_view typeName, TIdentToInt identToInt,
-                           TIntToIdent intToIdent);
+                           TIntToIdent intToIdent, bool writeHex = false);
+bool WritesIntegerAsHex(std::string_view typeName);
 bool IdentToInt(std::string_view typeName, std::string_view ident, std::int64_t& value);
 bool IntToIdent(std::string_view typeName, std::int64_t value, std::string& ident);
 
