@@ -64,6 +64,7 @@ bool Dc::RestoreDC(int saved) {
   if (saved == 0 || target < 1 || target > depth) return false;
   m_s = std::move(m_saved[static_cast<std::size_t>(target - 1)]);
   m_saved.resize(static_cast<std::size_t>(target - 1));
+  ClipChanged();
   return true;
 }
 
@@ -87,7 +88,18 @@ std::vector<TRect> Dc::ClipRects() const {
   return out;
 }
 
+const ClipList& Dc::Clip() const {
+  const TSize size = m_target ? TSize{m_target->Width(), m_target->Height()} : TSize{};
+  if (!m_clipCache || m_cacheFor != m_target || !(m_cacheSize == size)) {
+    m_clipCache = std::make_shared<const ClipList>(ClipRects());
+    m_cacheFor = m_target;
+    m_cacheSize = size;
+  }
+  return *m_clipCache;
+}
+
 RegionKind Dc::SelectClipRgn(const Region* rgn) {
+  ClipChanged();
   if (!rgn) {
     m_s.Clip.reset();
     return SIMPLEREGION;
@@ -97,6 +109,7 @@ RegionKind Dc::SelectClipRgn(const Region* rgn) {
 }
 
 RegionKind Dc::IntersectClipRect(int left, int top, int right, int bottom) {
+  ClipChanged();
   const TPoint o = m_s.ViewportOrg;
   const Region r = Region::CreateRectRgn(left + o.X, top + o.Y, right + o.X, bottom + o.Y);
   if (!m_s.Clip) {
@@ -106,6 +119,7 @@ RegionKind Dc::IntersectClipRect(int left, int top, int right, int bottom) {
 }
 
 RegionKind Dc::ExcludeClipRect(int left, int top, int right, int bottom) {
+  ClipChanged();
   const TPoint o = m_s.ViewportOrg;
   const Region r = Region::CreateRectRgn(left + o.X, top + o.Y, right + o.X, bottom + o.Y);
   if (!m_s.Clip) {
@@ -115,9 +129,7 @@ RegionKind Dc::ExcludeClipRect(int left, int top, int right, int bottom) {
 }
 
 TRect Dc::GetClipBox() const {
-  TRect box;
-  for (const TRect& r : ClipRects()) box = UnionRect(box, r);
-  return box.Offset(-m_s.ViewportOrg.X, -m_s.ViewportOrg.Y);
+  return Clip().Box().Offset(-m_s.ViewportOrg.X, -m_s.ViewportOrg.Y);
 }
 
 Pixel Dc::DevicePixel(ColorRef c) const {

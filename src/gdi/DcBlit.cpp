@@ -8,18 +8,18 @@
 
 namespace qk::gdi {
 
-namespace {
-
-// A source block already converted to the destination's kind, one pixel
-// per destination pixel; `valid` is 0 where the source lay outside its
-// bitmap (those destination pixels are left alone).
-}  // namespace
-
+// The source of a blit as RopRect reads it: destination pixel (x, y) takes
+// source pixel (x + offX, y + offY) of `surf`, converted between colour and
+// monochrome on the way. Callers clip the destination to where the source
+// exists, so every read is inside `surf`.
 struct Dc::SourceBlock {
-  int w = 0;
-  int h = 0;
-  std::vector<Pixel> px;
-  std::vector<std::uint8_t> valid;
+  const Surface* surf = nullptr;
+  int offX = 0;
+  int offY = 0;
+  enum Conversion { None, ToMono, ToColor } conv = None;
+  Pixel srcBk = 0;  // ToMono: source pixels of this colour become 1
+  Pixel fg = 0;     // ToColor: 0 bits
+  Pixel bg = 0;     // ToColor: 1 bits
 };
 
 namespace {
@@ -38,10 +38,8 @@ inline Pixel InkAt(const Dc::Ink& ink, int x, int y) {
 }
 
 template <class Op>
-void RowOp(Pixel* d, const Pixel* s, const std::uint8_t* valid, int n, const Dc::Ink& ink, int x0,
-           int y, Op op) {
+void RowOp(Pixel* d, const Pixel* s, int n, const Dc::Ink& ink, int x0, int y, Op op) {
   for (int i = 0; i < n; ++i) {
-    if (valid && !valid[i]) continue;
     const Pixel p = ink.none ? 0 : InkAt(ink, x0 + i, y);
     d[i] = op(p, s ? s[i] : 0, d[i]) & kPixelMask;
   }
@@ -64,46 +62,48 @@ void Dc::RopRect(const TRect& deviceRect, std::uint32_t rop, const SourceBlock* 
     m_s.BkMode_ = keep;
     if (ink.none) return;  // a clear brush leaves the pattern operations undone
   }
-  const ClipList clip(ClipRects());
+  const ClipList& clip = Clip();
   const int y0 = std::max(deviceRect.Top, clip.Box().Top);
   const int y1 = std::min(deviceRect.Bottom, clip.Box().Bottom);
+  std::vector<Pixel> converted;
   for (int y = y0; y < y1; ++y) {
     clip.ForRow(y, deviceRect.Left, deviceRect.Right, [&](int a, int b) {
       Pixel* d = m_target->Row(y) + a;
       const Pixel* s = nullptr;
-      const std::uint8_t* valid = nullptr;
-      if (block) {
-        const std::size_t off =
-            static_cast<std::size_t>(y - deviceRect.Top) * block->w + (a - deviceRect.Left);
-        s = block->px.data() + off;
-        valid = block->valid.empty() ? nullptr : block->valid.data() + off;
-      }
       const int n = b - a;
-      switch (table) {
-        case 0x00: RowOp(d, s, valid, n, ink, a, y, [](Pixel, Pixel, Pixel) { return 0u; }); break;
-        case 0xFF: RowOp(d, s, valid, n, ink, a, y, [](Pixel, Pixel, Pixel) { return kPixelMask; }); break;
-        case 0x55: RowOp(d, s, valid, n, ink, a, y, [](Pixel, Pixel, Pixel dd) { return ~dd; }); break;
-        case 0xCC:
-          if (!valid) {
-            std::memcpy(d, s, sizeof(Pixel) * static_cast<std::size_t>(n));
-          } else {
-            RowOp(d, s, valid, n, ink, a, y, [](Pixel, Pixel ss, Pixel) { return ss; });
+      if (block) {
+        s = block->surf->Row(y + block->offY) + a + block->offX;
+        if (block->conv != SourceBlock::None) {
+          converted.resize(static_cast<std::size_t>(n));
+          for (int i = 0; i < n; ++i) {
+            converted[static_cast<std::size_t>(i)] =
+                block->conv == SourceBlock::ToMono ? (s[i] == block->srcBk ? kPixelMask : 0u)
+                                                   : (s[i] ? block->bg : block->fg);
           }
+          s = converted.data();
+        }
+      }
+      switch (table) {
+        case 0x00: RowOp(d, s, n, ink, a, y, [](Pixel, Pixel, Pixel) { return 0u; }); break;
+        case 0xFF: RowOp(d, s, n, ink, a, y, [](Pixel, Pixel, Pixel) { return kPixelMask; }); break;
+        case 0x55: RowOp(d, s, n, ink, a, y, [](Pixel, Pixel, Pixel dd) { return ~dd; }); break;
+        case 0xCC:
+          std::memmove(d, s, sizeof(Pixel) * static_cast<std::size_t>(n));
           break;
         case 0xF0:
-          if (ink.solid && !valid) {
-            std::fill(d, d + n, ink.color);
+          if (ink.solid) {
+            PaintRow(*m_target, y, a, b, ink);
           } else {
-            RowOp(d, s, valid, n, ink, a, y, [](Pixel p, Pixel, Pixel) { return p; });
+            RowOp(d, s, n, ink, a, y, [](Pixel p, Pixel, Pixel) { return p; });
           }
           break;
-        case 0x5A: RowOp(d, s, valid, n, ink, a, y, [](Pixel p, Pixel, Pixel dd) { return p ^ dd; }); break;
-        case 0x66: RowOp(d, s, valid, n, ink, a, y, [](Pixel, Pixel ss, Pixel dd) { return ss ^ dd; }); break;
-        case 0x88: RowOp(d, s, valid, n, ink, a, y, [](Pixel, Pixel ss, Pixel dd) { return ss & dd; }); break;
-        case 0xEE: RowOp(d, s, valid, n, ink, a, y, [](Pixel, Pixel ss, Pixel dd) { return ss | dd; }); break;
-        case 0x33: RowOp(d, s, valid, n, ink, a, y, [](Pixel, Pixel ss, Pixel) { return ~ss; }); break;
+        case 0x5A: RowOp(d, s, n, ink, a, y, [](Pixel p, Pixel, Pixel dd) { return p ^ dd; }); break;
+        case 0x66: RowOp(d, s, n, ink, a, y, [](Pixel, Pixel ss, Pixel dd) { return ss ^ dd; }); break;
+        case 0x88: RowOp(d, s, n, ink, a, y, [](Pixel, Pixel ss, Pixel dd) { return ss & dd; }); break;
+        case 0xEE: RowOp(d, s, n, ink, a, y, [](Pixel, Pixel ss, Pixel dd) { return ss | dd; }); break;
+        case 0x33: RowOp(d, s, n, ink, a, y, [](Pixel, Pixel ss, Pixel) { return ~ss; }); break;
         default:
-          RowOp(d, s, valid, n, ink, a, y,
+          RowOp(d, s, n, ink, a, y,
                 [table](Pixel p, Pixel ss, Pixel dd) { return ApplyRop3(table, p, ss, dd); });
           break;
       }
@@ -115,11 +115,40 @@ void Dc::BitBlt(int x, int y, int w, int h, const Dc* src, int sx, int sy, std::
   StretchBlt(x, y, w, h, src, sx, sy, w, h, rop);
 }
 
+namespace {
+
+// For destination columns (or rows) 0..n-1 of a stretch, the source index
+// each maps to (nearest pixel, deleting or repeating scans), mirrored when
+// asked.
+std::vector<int> ScanMap(int n, int srcStart, int srcLen, bool mirror) {
+  std::vector<int> map(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    const int k = mirror ? n - 1 - i : i;
+    map[static_cast<std::size_t>(i)] =
+        srcStart + static_cast<int>((static_cast<std::int64_t>(k) * srcLen) / n);
+  }
+  return map;
+}
+
+// The contiguous run of map entries inside [0, limit) (maps are monotonic).
+std::pair<int, int> ValidRun(const std::vector<int>& map, int limit) {
+  int first = -1, last = -1;
+  for (int i = 0; i < static_cast<int>(map.size()); ++i) {
+    if (map[static_cast<std::size_t>(i)] >= 0 && map[static_cast<std::size_t>(i)] < limit) {
+      if (first < 0) first = i;
+      last = i;
+    }
+  }
+  return {first, last + 1};
+}
+
+}  // namespace
+
 void Dc::StretchBlt(int x, int y, int w, int h, const Dc* src, int sx, int sy, int sw, int sh,
                     std::uint32_t rop) {
   if (!m_target || w == 0 || h == 0) return;
-  // A negative destination extent mirrors; the block is built left to
-  // right and top to bottom over the normalised destination.
+  // A negative extent on one side only mirrors; the destination is
+  // normalised and the mirroring moves into the scan maps.
   const bool mirrorX = (w < 0) != (sw < 0), mirrorY = (h < 0) != (sh < 0);
   TRect dr{x, y, x + w, y + h};
   if (dr.Right < dr.Left) std::swap(dr.Left, dr.Right);
@@ -130,12 +159,7 @@ void Dc::StretchBlt(int x, int y, int w, int h, const Dc* src, int sx, int sy, i
     return;
   }
   if (!src || !src->m_target || sw == 0 || sh == 0) return;
-  // Only the part of the destination that is inside the clip needs source.
-  const TRect visible = IntersectRect(dev, [&] {
-    TRect box;
-    for (const TRect& r : ClipRects()) box = UnionRect(box, r);
-    return box;
-  }());
+  const TRect visible = IntersectRect(dev, Clip().Box());
   if (visible.IsEmpty()) return;
 
   const Surface& ss = *src->m_target;
@@ -143,55 +167,61 @@ void Dc::StretchBlt(int x, int y, int w, int h, const Dc* src, int sx, int sy, i
   if (sr.Right < sr.Left) std::swap(sr.Left, sr.Right);
   if (sr.Bottom < sr.Top) std::swap(sr.Top, sr.Bottom);
   sr = sr.Offset(src->m_s.ViewportOrg.X, src->m_s.ViewportOrg.Y);
-  const int dw = dev.Width(), dh = dev.Height();
-  const int srw = sr.Width(), srh = sr.Height();
 
   SourceBlock block;
-  block.w = dw;
-  block.h = dh;
-  block.px.assign(static_cast<std::size_t>(dw) * dh, 0);
-  bool anyInvalid = false;
-  std::vector<std::uint8_t> valid(static_cast<std::size_t>(dw) * dh, 1);
-
-  const bool toMono = m_target->Mono() && !ss.Mono();
-  const bool toColor = !m_target->Mono() && ss.Mono();
-  const Pixel srcBk = PixelFromColorRef(src->m_s.BkColor);
-  const Pixel fg = DevicePixel(m_s.TextColor), bg = DevicePixel(m_s.BkColor);
-
-  std::vector<int> colMap(static_cast<std::size_t>(dw));
-  for (int i = 0; i < dw; ++i) {
-    const int k = mirrorX ? dw - 1 - i : i;
-    colMap[static_cast<std::size_t>(i)] =
-        sr.Left + static_cast<int>((static_cast<std::int64_t>(k) * srw) / dw);
+  if (m_target->Mono() && !ss.Mono()) {
+    block.conv = SourceBlock::ToMono;
+    block.srcBk = PixelFromColorRef(src->m_s.BkColor);
+  } else if (!m_target->Mono() && ss.Mono()) {
+    block.conv = SourceBlock::ToColor;
+    block.fg = DevicePixel(m_s.TextColor);
+    block.bg = DevicePixel(m_s.BkColor);
   }
-  for (int j = 0; j < dh; ++j) {
-    const int dyAbs = dev.Top + j;
-    Pixel* out = block.px.data() + static_cast<std::size_t>(j) * dw;
-    std::uint8_t* ok = valid.data() + static_cast<std::size_t>(j) * dw;
-    if (dyAbs < visible.Top || dyAbs >= visible.Bottom) continue;
-    const int k = mirrorY ? dh - 1 - j : j;
-    const int syy = sr.Top + static_cast<int>((static_cast<std::int64_t>(k) * srh) / dh);
-    if (syy < 0 || syy >= ss.Height()) {
-      std::fill(ok, ok + dw, 0);
-      anyInvalid = true;
-      continue;
-    }
-    const Pixel* srow = ss.Row(syy);
-    for (int i = 0; i < dw; ++i) {
-      const int sxx = colMap[static_cast<std::size_t>(i)];
-      if (sxx < 0 || sxx >= ss.Width()) {
-        ok[i] = 0;
-        anyInvalid = true;
-        continue;
+
+  Surface scratch;
+  TRect target;
+  if (!mirrorX && !mirrorY && dev.Width() == sr.Width() && dev.Height() == sr.Height()) {
+    // One to one: read the source in place, where it exists.
+    block.offX = sr.Left - dev.Left;
+    block.offY = sr.Top - dev.Top;
+    target = IntersectRect(visible, TRect{0, 0, ss.Width(), ss.Height()}.Offset(-block.offX, -block.offY));
+    if (target.IsEmpty()) return;
+    block.surf = &ss;
+    if (&ss == m_target) {
+      // Overlapping source and destination on one surface: read a copy.
+      const TRect from = target.Offset(block.offX, block.offY);
+      scratch = Surface(from.Width(), from.Height());
+      for (int r = 0; r < from.Height(); ++r) {
+        std::memcpy(scratch.Row(r), ss.Row(from.Top + r) + from.Left,
+                    sizeof(Pixel) * static_cast<std::size_t>(from.Width()));
       }
-      Pixel p = srow[sxx];
-      if (toMono) p = p == srcBk ? kPixelMask : 0u;
-      else if (toColor) p = p ? bg : fg;
-      out[i] = p;
+      block.surf = &scratch;
+      block.offX = -target.Left;
+      block.offY = -target.Top;
     }
+  } else {
+    // Stretched or mirrored: sample the source into a scratch block the
+    // size of the visible destination, nearest pixel.
+    const std::vector<int> cols = ScanMap(dev.Width(), sr.Left, sr.Width(), mirrorX);
+    const std::vector<int> rows = ScanMap(dev.Height(), sr.Top, sr.Height(), mirrorY);
+    const auto [c0, c1] = ValidRun(cols, ss.Width());
+    const auto [r0, r1] = ValidRun(rows, ss.Height());
+    if (c0 >= c1 || r0 >= r1) return;
+    target = IntersectRect(visible, {dev.Left + c0, dev.Top + r0, dev.Left + c1, dev.Top + r1});
+    if (target.IsEmpty()) return;
+    scratch = Surface(target.Width(), target.Height(), ss.Kind());
+    for (int r = 0; r < target.Height(); ++r) {
+      const Pixel* srow = ss.Row(rows[static_cast<std::size_t>(target.Top - dev.Top + r)]);
+      Pixel* out = scratch.Row(r);
+      for (int c = 0; c < target.Width(); ++c) {
+        out[c] = srow[cols[static_cast<std::size_t>(target.Left - dev.Left + c)]];
+      }
+    }
+    block.surf = &scratch;
+    block.offX = -target.Left;
+    block.offY = -target.Top;
   }
-  if (anyInvalid) block.valid = std::move(valid);
-  RopRect(dev, rop, &block);
+  RopRect(target, rop, &block);
 }
 
 }  // namespace qk::gdi

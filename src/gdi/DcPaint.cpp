@@ -1,6 +1,8 @@
 #include "DcPaint.h"
 
 #include <algorithm>
+#include <cstring>
+#include <cwchar>
 
 namespace qk::gdi {
 
@@ -26,19 +28,26 @@ inline int Mod(int a, int m) {
   return r < 0 ? r + m : r;
 }
 
-template <int Rop2>
-inline Pixel Mix(Pixel p, Pixel d) {
-  return ApplyRop2(Rop2, p, d);
+// Fills n pixels with c. Where wchar_t is a 32-bit word the C library's
+// wmemset does it at memset speed; otherwise a plain loop.
+void FillPixels(Pixel* b, std::size_t n, Pixel c) {
+  if constexpr (sizeof(wchar_t) == sizeof(Pixel)) {
+    if (n >= 16) {
+      std::wmemset(reinterpret_cast<wchar_t*>(b), static_cast<wchar_t>(c), n);
+      return;
+    }
+  }
+  for (std::size_t i = 0; i < n; ++i) b[i] = c;
 }
 
 void SolidRow(Pixel* row, int x0, int x1, Pixel c, int rop2) {
   Pixel* b = row + x0;
   Pixel* e = row + x1;
   switch (rop2) {
-    case R2_COPYPEN: std::fill(b, e, c); return;
-    case R2_BLACK: std::fill(b, e, 0u); return;
-    case R2_WHITE: std::fill(b, e, kPixelMask); return;
-    case R2_NOTCOPYPEN: std::fill(b, e, ~c & kPixelMask); return;
+    case R2_COPYPEN: FillPixels(b, static_cast<std::size_t>(e - b), c); return;
+    case R2_BLACK: FillPixels(b, static_cast<std::size_t>(e - b), 0u); return;
+    case R2_WHITE: FillPixels(b, static_cast<std::size_t>(e - b), kPixelMask); return;
+    case R2_NOTCOPYPEN: FillPixels(b, static_cast<std::size_t>(e - b), ~c & kPixelMask); return;
     case R2_NOP: return;
     case R2_NOT:
       for (; b != e; ++b) *b = ~*b & kPixelMask;

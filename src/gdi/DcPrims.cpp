@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 #include <array>
+#include <cstdlib>
 
 #include "DcPaint.h"
 #include "LinePath.h"
@@ -109,7 +110,7 @@ Dc::Ink Dc::PenInk() const {
 
 void Dc::PaintSpansWith(const std::vector<Span>& spans, int dx, int dy, const Ink& ink) {
   if (!m_target || ink.none || spans.empty()) return;
-  const ClipList clip(ClipRects());
+  const ClipList& clip = Clip();
   for (const Span& s : spans) {
     clip.ForRow(s.y + dy, s.x0 + dx, s.x1 + dx,
                 [&](int a, int b) { PaintRow(*m_target, s.y + dy, a, b, ink); });
@@ -118,36 +119,93 @@ void Dc::PaintSpansWith(const std::vector<Span>& spans, int dx, int dy, const In
 
 void Dc::PaintRects(std::span<const TRect> rects, const Ink& ink) {
   if (!m_target || ink.none) return;
-  const ClipList clip(ClipRects());
+  const ClipList& clip = Clip();
   for (const TRect& r : rects) {
     const int y0 = std::max(r.Top, clip.Box().Top), y1 = std::min(r.Bottom, clip.Box().Bottom);
+    if (clip.Single() && ink.solid) {
+      // The common case: one clip rectangle, one colour.
+      const int x0 = std::max(r.Left, clip.Box().Left), x1 = std::min(r.Right, clip.Box().Right);
+      if (x0 >= x1) continue;
+      for (int y = y0; y < y1; ++y) PaintRow(*m_target, y, x0, x1, ink);
+      continue;
+    }
     for (int y = y0; y < y1; ++y) {
       clip.ForRow(y, r.Left, r.Right, [&](int a, int b) { PaintRow(*m_target, y, a, b, ink); });
     }
   }
 }
 
+namespace {
+
+// Plots cosmetic pen pixels: the pen colour on the dashes, the background
+// colour in the gaps when the background mode is opaque, both through the
+// mix mode and the clip.
+class PenPlotter {
+ public:
+  PenPlotter(Surface& s, const ClipList& clip, Pixel pen, Pixel bk, int rop2, PenStyle style,
+             bool opaque)
+      : m_s(s), m_clip(clip), m_pen(pen), m_bk(bk), m_rop2(rop2), m_opaque(opaque) {
+    const std::span<const int> dashes = DashPattern(style);
+    for (std::size_t k = 0; k < dashes.size(); ++k) {
+      for (int n = 0; n < dashes[k]; ++n) m_onOff.push_back(k % 2 == 0);
+    }
+  }
+  void Plot(int x, int y, std::int64_t index) {
+    const bool on = m_onOff.empty() || m_onOff[static_cast<std::size_t>(index % static_cast<std::int64_t>(m_onOff.size()))];
+    if (!on && !m_opaque) return;
+    if (!m_clip.Contains(x, y)) return;
+    Pixel& d = m_s.Row(y)[x];
+    const Pixel c = on ? m_pen : m_bk;
+    d = m_rop2 == R2_COPYPEN ? c : ApplyRop2(m_rop2, c, d);
+  }
+
+ private:
+  Surface& m_s;
+  const ClipList& m_clip;
+  Pixel m_pen, m_bk;
+  int m_rop2;
+  bool m_opaque;
+  std::vector<bool> m_onOff;  // one entry per pixel of the dash period
+};
+
+bool WithinLineRange(TPoint p) {
+  return p.X >= -kMaxLineCoord && p.X <= kMaxLineCoord && p.Y >= -kMaxLineCoord &&
+         p.Y <= kMaxLineCoord;
+}
+
+}  // namespace
+
 void Dc::PaintPath(const PixelPath& path, int dx, int dy, bool styled) {
   if (!m_target || path.empty() || m_s.Pen.Style == PenStyle::Clear) return;
-  const ClipList clip(ClipRects());
-  const Pixel pen = DevicePixel(m_s.Pen.Color);
-  const Pixel bk = DevicePixel(m_s.BkColor);
-  const int rop2 = m_s.Rop2;
-  const std::span<const int> dashes = styled ? DashPattern(m_s.Pen.Style) : std::span<const int>{};
-  const bool opaque = m_s.BkMode_ == OPAQUE;
-  std::size_t run = 0;
-  int left = dashes.empty() ? 0 : dashes[0];
-  for (const TPoint& p : path) {
-    const bool on = dashes.empty() || (run % 2 == 0);
-    const int x = p.X + dx, y = p.Y + dy;
-    if ((on || opaque) && clip.Contains(x, y)) {
-      Pixel& d = m_target->Row(y)[x];
-      d = ApplyRop2(rop2, on ? pen : bk, d);
-    }
-    if (!dashes.empty() && --left == 0) {
-      run = (run + 1) % dashes.size();
-      left = dashes[run];
-    }
+  PenPlotter plot(*m_target, Clip(), DevicePixel(m_s.Pen.Color), DevicePixel(m_s.BkColor), m_s.Rop2,
+                  styled ? m_s.Pen.Style : PenStyle::Solid, m_s.BkMode_ == OPAQUE);
+  std::int64_t i = 0;
+  for (const TPoint& p : path) plot.Plot(p.X + dx, p.Y + dy, i++);
+}
+
+void Dc::PaintLines(std::span<const TPoint> points, bool styled) {
+  if (!m_target || points.size() < 2) return;
+  const ClipList& clip = Clip();
+  if (clip.Box().IsEmpty()) return;
+  const TPoint o = m_s.ViewportOrg;
+  for (const TPoint& p : points) {
+    // Beyond this range the line arithmetic could overflow; such lines are
+    // far off any surface, and nothing is drawn.
+    if (!WithinLineRange({p.X + o.X, p.Y + o.Y}) || !WithinLineRange(p)) return;
+  }
+  PenPlotter plot(*m_target, clip, DevicePixel(m_s.Pen.Color), DevicePixel(m_s.BkColor), m_s.Rop2,
+                  styled ? m_s.Pen.Style : PenStyle::Solid, m_s.BkMode_ == OPAQUE);
+  const TRect box = clip.Box();
+  std::int64_t at = 0;  // dash pattern position at the start of the segment
+  for (std::size_t k = 1; k < points.size(); ++k) {
+    const TPoint a{points[k - 1].X + o.X, points[k - 1].Y + o.Y};
+    const TPoint b{points[k].X + o.X, points[k].Y + o.Y};
+    const std::int64_t adx = std::llabs(std::int64_t{b.X} - a.X), ady = std::llabs(std::int64_t{b.Y} - a.Y);
+    const bool xMajor = adx >= ady;
+    ForEachLinePixel(
+        a, b, [&](int x, int y, std::int64_t i) { plot.Plot(x, y, at + i); },
+        xMajor ? box.Left : box.Top, xMajor ? box.Right : box.Bottom);
+    at += std::max(adx, ady);
   }
 }
 
@@ -203,7 +261,7 @@ void Dc::DrawFocusRect(const TRect& r) {
                            {n.Left, sideTop, n.Left + 1, sideBottom},
                            {n.Right - 1, sideTop, n.Right, sideBottom}};
   if (!m_target) return;
-  const ClipList clip(ClipRects());
+  const ClipList& clip = Clip();
   const int ox = m_s.ViewportOrg.X, oy = m_s.ViewportOrg.Y;
   for (const TRect& s : strips) {
     for (int y = s.Top; y < s.Bottom; ++y) {

@@ -63,9 +63,7 @@ void Dc::Polyline(std::span<const TPoint> points) {
 #endif
     return;
   }
-  PixelPath path;
-  for (std::size_t i = 1; i < points.size(); ++i) AppendLinePath(path, points[i - 1], points[i]);
-  PaintPath(path, m_s.ViewportOrg.X, m_s.ViewportOrg.Y, Styled(m_s.Pen.Style));
+  PaintLines(points, Styled(m_s.Pen.Style));
 }
 
 void Dc::Rectangle(int left, int top, int right, int bottom) {

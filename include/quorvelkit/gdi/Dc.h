@@ -16,6 +16,8 @@
 
 namespace qk::gdi {
 
+class ClipList;
+
 using ColorRef = std::uint32_t;  // 0x00BBGGRR; the palette byte is ignored
 constexpr ColorRef CLR_INVALID = 0xFFFFFFFFu;
 
@@ -69,7 +71,10 @@ class Dc {
   explicit Dc(Surface* target) : m_target(target) {}
 
   Surface* Target() const { return m_target; }
-  void SelectSurface(Surface* target) { m_target = target; }
+  void SelectSurface(Surface* target) {
+    m_target = target;
+    ClipChanged();
+  }
 
   // --- state
   LogPen SelectPen(const LogPen& pen);
@@ -156,8 +161,13 @@ class Dc {
   Pixel DevicePixel(ColorRef c) const;
   TRect SurfaceRect() const;
   std::vector<TRect> ClipRects() const;
+  // The clip as painters use it, rebuilt only when the clip or the target's
+  // size changed since the last call.
+  const ClipList& Clip() const;
+  void ClipChanged() { m_clipCache.reset(); }
   void PaintSpansWith(const std::vector<Span>& spans, int dx, int dy, const Ink& ink);
   void PaintPath(const PixelPath& path, int dx, int dy, bool styled);
+  void PaintLines(std::span<const TPoint> points, bool styled);
   void StrokeWide(const std::vector<Span>& spans);
   void PaintRects(std::span<const TRect> rects, const Ink& ink);
   Ink BrushInk(const LogBrush& brush, int rop2) const;
@@ -169,6 +179,9 @@ class Dc {
 
   Surface* m_target = nullptr;
   DcState m_s;
+  mutable std::shared_ptr<const ClipList> m_clipCache;
+  mutable const Surface* m_cacheFor = nullptr;
+  mutable TSize m_cacheSize;
   std::vector<DcState> m_saved;
 };
 
