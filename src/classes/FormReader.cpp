@@ -362,7 +362,10 @@ void TReader::AssignValue(TObject& obj, const TPropInfo& prop, const TFormValue&
           x -= std::int64_t{1} << 32;
         }
       } else if (value.Kind == TValueKind::vaIdent) {
-        if (!IdentToInt(type.Name, value.Text, x)) fail("an integer or a " + type.Name + " name");
+        if (!IdentToInt(type.Name, value.Text, x)) {
+          fail(HasIntegerConsts(type.Name) ? "an integer or a " + type.Name + " name"
+                                           : std::string("an integer"));
+        }
       } else {
         fail("an integer");
       }

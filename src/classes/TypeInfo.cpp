@@ -193,6 +193,12 @@ void RegisterIntegerConsts(std::string_view typeName, TIdentToInt identToInt,
   r.consts[std::string(typeName)] = {std::move(identToInt), std::move(intToIdent), writeHex};
 }
 
+bool HasIntegerConsts(std::string_view typeName) {
+  TypeRegistry& r = Types();
+  std::lock_guard lock(r.mutex);
+  return r.consts.count(std::string(typeName)) != 0;
+}
+
 bool WritesIntegerAsHex(std::string_view typeName) {
   TypeRegistry& r = Types();
   std::lock_guard lock(r.mutex);

@@ -93,6 +93,7 @@ using TIntToIdent = std::function<bool(std::int64_t value, std::string& ident)>;
 void RegisterIntegerConsts(std::string_view typeName, TIdentToInt identToInt,
                            TIntToIdent intToIdent, bool writeHex = false);
 bool WritesIntegerAsHex(std::string_view typeName);
+bool HasIntegerConsts(std::string_view typeName);
 bool IdentToInt(std::string_view typeName, std::string_view ident, std::int64_t& value);
 bool IntToIdent(std::string_view typeName, std::int64_t value, std::string& ident);
 

@@ -112,7 +112,7 @@ void TTestWidget::Publish(TPublisher<TTestWidget>& p) {
   p.Class("Picture", &TTestWidget::Picture);
   p.Strings("Items", &TTestWidget::Items);
   p.Component("Peer", &TTestWidget::Peer, &TTestWidget::SetPeer);
-  p.Integer("Result", &TTestWidget::Result, nullptr, 0);
+  p.Integer("Result", &TTestWidget::Result, nullptr, 7);
   p.Integer("Scratch", &TTestWidget::Scratch, &TTestWidget::Scratch, 0).Stored(false);
   p.Event("OnClick", &TTestWidget::OnClick);
   p.Event("OnValue", &TTestWidget::OnValue, "TValueEvent");
