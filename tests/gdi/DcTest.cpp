@@ -1,0 +1,176 @@
+// Device-context behaviour that the reference images do not pin down: the
+// state stack, origins, clipping calls, pixel access at the edges, the
+// named raster operations, stretching and hostile coordinates.
+#include "quorvelkit/gdi/Dc.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace qk::gdi {
+namespace {
+
+constexpr ColorRef kRed = 0x0000FF, kBlue = 0xFF0000;
+
+int CountColour(const Surface& s, Pixel p) {
+  int n = 0;
+  for (int y = 0; y < s.Height(); ++y) {
+    for (int x = 0; x < s.Width(); ++x) n += s.At(x, y) == p;
+  }
+  return n;
+}
+
+TEST(DcTest, SaveAndRestoreReturnToTheSavedState) {
+  Surface s(8, 8);
+  Dc dc(&s);
+  dc.SelectPen({PenStyle::Dash, 1, kRed});
+  const int first = dc.SaveDC();
+  dc.SelectPen({PenStyle::Solid, 3, kBlue});
+  dc.SetViewportOrg(2, 2);
+  dc.IntersectClipRect(0, 0, 1, 1);
+  EXPECT_EQ(dc.SaveDC(), first + 1);
+  dc.SetROP2(R2_XORPEN);
+  EXPECT_TRUE(dc.RestoreDC(-1));
+  EXPECT_EQ(dc.GetROP2(), R2_COPYPEN);
+  EXPECT_EQ(dc.GetViewportOrg(), (TPoint{2, 2}));
+  EXPECT_TRUE(dc.RestoreDC(first));
+  EXPECT_EQ(dc.GetPen().Style, PenStyle::Dash);
+  EXPECT_EQ(dc.GetViewportOrg(), (TPoint{0, 0}));
+  EXPECT_EQ(dc.GetClipBox(), (TRect{0, 0, 8, 8}));
+  EXPECT_FALSE(dc.RestoreDC(1));  // nothing saved any more
+  EXPECT_FALSE(dc.RestoreDC(0));
+}
+
+TEST(DcTest, ViewportOriginMovesDrawingAndClipBox) {
+  Surface s(10, 10);
+  Dc dc(&s);
+  dc.SetViewportOrg(3, 4);
+  dc.FillRect({0, 0, 2, 2}, {BrushStyle::Solid, kRed, nullptr});
+  EXPECT_EQ(s.At(3, 4), 0xFF0000u);
+  EXPECT_EQ(s.At(4, 5), 0xFF0000u);
+  EXPECT_EQ(CountColour(s, 0xFF0000), 4);
+  EXPECT_EQ(dc.GetClipBox(), (TRect{-3, -4, 7, 6}));
+  dc.IntersectClipRect(0, 0, 1, 1);  // logical, so device (3, 4)
+  EXPECT_EQ(dc.GetClipBox(), (TRect{0, 0, 1, 1}));
+  EXPECT_EQ(dc.SetPixel(1, 1, kBlue), CLR_INVALID);
+  EXPECT_EQ(dc.SetPixel(0, 0, kBlue), kBlue);
+  EXPECT_EQ(s.At(3, 4), 0x0000FFu);
+}
+
+TEST(DcTest, PixelsOutsideTheSurfaceAreInvalidAndUntouched) {
+  Surface s(4, 3);
+  Dc dc(&s);
+  const Surface before = s;
+  for (TPoint p : {TPoint{-1, 0}, TPoint{4, 0}, TPoint{0, -1}, TPoint{0, 3}, TPoint{1 << 30, 1}}) {
+    EXPECT_EQ(dc.GetPixel(p.X, p.Y), CLR_INVALID);
+    EXPECT_EQ(dc.SetPixel(p.X, p.Y, kRed), CLR_INVALID);
+  }
+  EXPECT_EQ(s, before);
+  EXPECT_EQ(dc.SetPixel(3, 2, 0x02000000 | kRed), kRed);  // the palette flag is dropped
+  EXPECT_EQ(dc.GetPixel(3, 2), kRed);
+  Dc none;
+  EXPECT_EQ(none.GetPixel(0, 0), CLR_INVALID);
+  none.FillRect({0, 0, 5, 5}, {});  // no surface: nothing to do, no crash
+}
+
+TEST(DcTest, ClipRectanglesCombine) {
+  Surface s(10, 1);
+  Dc dc(&s);
+  dc.IntersectClipRect(1, 0, 9, 1);
+  dc.ExcludeClipRect(3, 0, 5, 1);
+  dc.FillRect({0, 0, 10, 1}, {BrushStyle::Solid, 0, nullptr});
+  std::string row;
+  for (int x = 0; x < 10; ++x) row += s.At(x, 0) == 0 ? '#' : '.';
+  EXPECT_EQ(row, ".##..####.");
+  const Region r = Region::CreateRectRgn(0, 0, 2, 1);
+  dc.SelectClipRgn(&r);
+  EXPECT_EQ(dc.GetClipBox(), (TRect{0, 0, 2, 1}));
+  dc.SelectClipRgn(nullptr);
+  EXPECT_EQ(dc.GetClipBox(), (TRect{0, 0, 10, 1}));
+}
+
+// Each named operation on one pixel, against its definition: pattern P,
+// source S and destination D are chosen so that every bit combination occurs.
+TEST(DcTest, NamedRasterOperations) {
+  const Pixel P = 0xF0F0F0 & 0xFFFFFF, S = 0xCCCCCC, D = 0xAAAAAA;
+  struct Case { std::uint32_t rop; Pixel want; } cases[] = {
+      {SRCCOPY, S},
+      {SRCPAINT, S | D},
+      {SRCAND, S & D},
+      {SRCINVERT, S ^ D},
+      {SRCERASE, S & ~D & kPixelMask},
+      {NOTSRCCOPY, ~S & kPixelMask},
+      {NOTSRCERASE, ~(S | D) & kPixelMask},
+      {MERGECOPY, P & S},
+      {MERGEPAINT, (~S | D) & kPixelMask},
+      {PATCOPY, P},
+      {PATPAINT, (P | ~S | D) & kPixelMask},
+      {PATINVERT, P ^ D},
+      {DSTINVERT, ~D & kPixelMask},
+      {BLACKNESS, 0},
+      {WHITENESS, kPixelMask},
+      {0x00E20746, ((D ^ P) & S) ^ D},  // DSPDxax: source 1 takes the pattern, 0 keeps the destination
+  };
+  Surface src(1, 1, SurfaceKind::Color, S);
+  Dc sdc(&src);
+  for (const auto& c : cases) {
+    Surface dst(1, 1, SurfaceKind::Color, D);
+    Dc dc(&dst);
+    dc.SelectBrush({BrushStyle::Solid, ColorRefFromPixel(P), nullptr});
+    dc.BitBlt(0, 0, 1, 1, &sdc, 0, 0, c.rop);
+    EXPECT_EQ(dst.At(0, 0), c.want) << std::hex << c.rop;
+  }
+}
+
+TEST(DcTest, StretchBltTakesTheNearestPixelAndMirrors) {
+  Surface src(4, 1);
+  for (int x = 0; x < 4; ++x) src.Set(x, 0, static_cast<Pixel>(x + 1));
+  Dc sdc(&src);
+  struct Case { int w, sw; const char* want; } cases[] = {
+      {8, 4, "11223344"},  // each source column twice
+      {2, 4, "13"},        // every other column deleted
+      {-4, 4, "4321"},     // a negative extent mirrors
+      {4, -4, "4321"},
+  };
+  for (const auto& c : cases) {
+    Surface dst(8, 1, SurfaceKind::Color, 0);
+    Dc dc(&dst);
+    const int x = c.w < 0 ? -c.w : 0, sx = c.sw < 0 ? -c.sw : 0;
+    dc.StretchBlt(x, 0, c.w, 1, &sdc, sx, 0, c.sw, 1, SRCCOPY);
+    std::string got;
+    for (int i = 0; i < 8 && dst.At(i, 0); ++i) got += static_cast<char>('0' + dst.At(i, 0));
+    EXPECT_EQ(got, c.want) << c.w << " from " << c.sw;
+  }
+}
+
+TEST(DcTest, MonochromePatternBrushUsesTextAndBackgroundColours) {
+  auto pattern = std::make_shared<Surface>(2, 1, SurfaceKind::Mono);
+  pattern->Set(0, 0, 0);  // a 0 bit
+  Surface s(4, 1);
+  Dc dc(&s);
+  dc.SetTextColor(kRed);
+  dc.SetBkColor(kBlue);
+  dc.FillRect({0, 0, 4, 1}, {BrushStyle::Pattern, 0, pattern});
+  EXPECT_EQ(s.At(0, 0), 0xFF0000u);
+  EXPECT_EQ(s.At(1, 0), 0x0000FFu);
+  EXPECT_EQ(s.At(2, 0), 0xFF0000u);
+}
+
+TEST(DcTest, FarCoordinatesCostOnlyWhatIsVisible) {
+  Surface s(16, 16);
+  Dc dc(&s);
+  // Within range: a long diagonal is walked only where it crosses the surface.
+  dc.MoveTo(-(1 << 26), -(1 << 26));
+  dc.LineTo(1 << 26, 1 << 26);
+  EXPECT_EQ(s.At(5, 5), 0u);
+  EXPECT_EQ(s.At(6, 5), 0xFFFFFFu);
+  // Beyond the line range nothing is drawn, and nothing overflows.
+  dc.MoveTo(-2000000000, 3);
+  dc.LineTo(2000000000, 3);
+  EXPECT_EQ(s.At(8, 3), 0xFFFFFFu);
+  dc.FillRect({-2000000000, -2000000000, 2000000000, 2000000000}, {BrushStyle::Solid, kRed, nullptr});
+  EXPECT_EQ(CountColour(s, 0xFF0000), 256);
+}
+
+}  // namespace
+}  // namespace qk::gdi
