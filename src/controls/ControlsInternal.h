@@ -1,0 +1,53 @@
+// Internal links between the control classes: the handle counter, key
+// state, font plumbing, form painting and drag state.
+#pragma once
+
+#include <atomic>
+
+#include "quorvelkit/controls/Forms.h"
+
+namespace qk::detail {
+
+extern std::atomic<HWND> g_nextHandle;
+void SetKeyDown(int vk, bool down);
+
+// The form's paint device prepared for the control being painted, or null.
+gdi::Dc* FormPaintDc(TCustomForm& form, const TControl& c);
+// Adds the control's visible rectangle to its form's update region.
+void InvalidateControlArea(const TControl& c, bool erase);
+// The control's client origin in its form's client coordinates, and the
+// part of the form's client area it may paint (parents clip children).
+TPoint FormOffset(const TControl& c);
+TRect VisibleFormRect(const TControl& c);
+
+// Clears every reference the application keeps to a control being destroyed.
+void ControlGone(TControl* c);
+
+TControl* DragSource();
+void BeginDrag(TControl& c, bool immediate);
+void EndDrag(TControl& c, bool drop);
+void DragMove(TCustomForm& form, TPoint client);
+void DragDrop(TCustomForm& form, TPoint client);
+
+}  // namespace qk::detail
+
+
+namespace qk::detail {
+
+// Paints every control of the form that meets `region` into target:
+// windowed controls erase (WM_ERASEBKGND, when `erase` or they are not the
+// invalidated one) and paint (WM_PAINT), then their graphic children in
+// z-order, then their windowed children; each clipped to region and to its
+// parents, with the device origin at its own top-left.
+void PaintTree(TCustomForm& form, const gdi::Region& region, bool erase, gdi::Surface& target);
+
+}  // namespace qk::detail
+
+namespace qk::detail {
+
+// Points dc at the form's surface for drawing on c outside the paint cycle
+// (origin at c, clipped to its visible part) and marks that part to be
+// presented.
+void BindOutsidePaint(TCustomForm& form, const TControl& c, gdi::Dc& dc);
+
+}  // namespace qk::detail
