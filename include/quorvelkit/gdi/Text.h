@@ -64,6 +64,12 @@ struct GlyphBitmap {
   int width = 0;
   int rows = 0;
   std::vector<std::uint8_t> bits;
+  // The covered pixels as runs, relative to the bitmap's top-left corner
+  // (for one-bit glyphs; painters add them without scanning the bits).
+  struct Run {
+    int y, x0, x1;
+  };
+  std::vector<Run> runs;
   std::int32_t advance = 0;   // 26.6 fixed point, along the baseline
   std::int32_t advanceX = 0;  // the same, rotated: device axes, y down
   std::int32_t advanceY = 0;

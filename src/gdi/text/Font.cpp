@@ -7,6 +7,7 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <map>
 #include <mutex>
@@ -121,6 +122,9 @@ struct Font::Impl {
   FT_Matrix matrix{0x10000, 0, 0, 0x10000};
   double cosA = 1, sinA = 0;
   std::unordered_map<char32_t, GlyphBitmap> glyphs;
+  // Glyphs of the first 256 code points, readable without the lock: an
+  // entry is published once and its map node never moves.
+  std::atomic<const GlyphBitmap*> latin[256] = {};
 };
 
 Font::Font(const LogFont& lf) : m_lf(lf), m_impl(std::make_unique<Impl>()) {
@@ -222,6 +226,9 @@ std::shared_ptr<const Font> Font::Create(const LogFont& lf) {
 }
 
 const GlyphBitmap& Font::Glyph(char32_t c) const {
+  if (c < 256) {
+    if (const GlyphBitmap* g = m_impl->latin[c].load(std::memory_order_acquire)) return *g;
+  }
   FontLock lock;
   auto it = m_impl->glyphs.find(c);
   if (it != m_impl->glyphs.end()) return it->second;
@@ -259,10 +266,21 @@ const GlyphBitmap& Font::Glyph(char32_t c) const {
           }
           g.bits[std::size_t(y) * g.width + x] = v;
         }
+        for (int x = 0; x < g.width;) {
+          if (!g.bits[std::size_t(y) * g.width + x]) {
+            ++x;
+            continue;
+          }
+          const int start = x;
+          while (x < g.width && g.bits[std::size_t(y) * g.width + x]) ++x;
+          g.runs.push_back({y, start, x});
+        }
       }
     }
   }
-  return m_impl->glyphs.emplace(c, std::move(g)).first->second;
+  const GlyphBitmap& stored = m_impl->glyphs.emplace(c, std::move(g)).first->second;
+  if (c < 256) m_impl->latin[c].store(&stored, std::memory_order_release);
+  return stored;
 }
 
 int Font::CharWidth(char32_t c) const { return (Glyph(c).advance + 32) >> 6; }

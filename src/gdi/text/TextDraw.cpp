@@ -130,12 +130,20 @@ void PaintRun(Dc& dc, const Font& font, int x, int y, const std::vector<Placed>&
   const double bx = x + tm.Ascent * fr.sinA, by = y + tm.Ascent * fr.cosA;  // baseline start
   const ColorRef color = dc.GetTextColor();
   SpanList spans;
+  spans.reserve(run.size() * 16);
+  const bool upright = fr.Upright();
   for (const Placed& p : run) {
     const GlyphBitmap& g = font.Glyph(p.c);
     if (g.bits.empty()) continue;
-    const double d = p.off / 64.0;
-    const int px = static_cast<int>(std::lround(bx + d * fr.cosA)) + g.left;
-    const int py = static_cast<int>(std::lround(by - d * fr.sinA)) - g.top;
+    int px, py;
+    if (upright) {
+      px = x + static_cast<int>((p.off + 32) >> 6) + g.left;
+      py = y + tm.Ascent - g.top;
+    } else {
+      const double d = p.off / 64.0;
+      px = static_cast<int>(std::lround(bx + d * fr.cosA)) + g.left;
+      py = static_cast<int>(std::lround(by - d * fr.sinA)) - g.top;
+    }
     if (lf.Antialias) {
       // Coverage blends with what is already there, pixel by pixel.
       const Pixel fg = PixelFromColorRef(color);
@@ -156,18 +164,7 @@ void PaintRun(Dc& dc, const Font& font, int x, int y, const std::vector<Placed>&
       }
       continue;
     }
-    for (int r = 0; r < g.rows; ++r) {
-      const std::uint8_t* row = g.bits.data() + std::size_t(r) * g.width;
-      for (int c = 0; c < g.width;) {
-        if (!row[c]) {
-          ++c;
-          continue;
-        }
-        const int start = c;
-        while (c < g.width && row[c]) ++c;
-        spans.push_back({py + r, px + start, px + c});
-      }
-    }
+    for (const GlyphBitmap::Run& gr : g.runs) spans.push_back({py + gr.y, px + gr.x0, px + gr.x1});
   }
   // Bars: (position below the baseline, thickness, from, to) in pixels.
   auto bar = [&](int below, int thick, double from, double to) {
