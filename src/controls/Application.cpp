@@ -5,14 +5,7 @@
 #include <cstdio>
 
 #include "ControlsInternal.h"
-#if __has_include("quorvelkit/classes/Thread.h")
 #include "quorvelkit/classes/Thread.h"
-#else
-namespace qk {
-static std::function<void()> WakeMainThread;
-static bool CheckSynchronize() { return false; }
-}  // namespace qk
-#endif
 
 namespace qk {
 

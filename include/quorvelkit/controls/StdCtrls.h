@@ -1,0 +1,292 @@
+// The standard controls: labels, buttons, radio buttons, edits, memos and
+// list boxes, plain but complete, painted in the classic 3D look.
+#pragma once
+
+#include "quorvelkit/controls/Forms.h"
+#include "quorvelkit/rtl/StringList.h"
+
+namespace qk {
+
+enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+const TTypeInfo* AlignmentType();
+
+// Whether Str has Key as its accelerator ('&' before it, compared
+// ignoring case; "&&" is a plain ampersand).
+bool IsAccel(unsigned Key, const std::string& Str);
+
+// A text label. AutoSize fits the control to its caption; WordWrap breaks
+// lines at the width; FocusControl takes the focus on the accelerator.
+class TCustomLabel : public TGraphicControl {
+  QK_CLASS(TCustomLabel, TGraphicControl)
+  explicit TCustomLabel(TComponent* AOwner);
+
+  TAlignment Alignment() const { return m_alignment; }
+  void SetAlignment(TAlignment v);
+  bool AutoSize() const { return m_autoSize; }
+  void SetAutoSize(bool v);
+  bool WordWrap() const { return m_wordWrap; }
+  void SetWordWrap(bool v);
+  bool Transparent() const { return m_transparent; }
+  void SetTransparent(bool v);
+  bool ShowAccelChar() const { return m_showAccelChar; }
+  void SetShowAccelChar(bool v);
+  TWinControl* FocusControl() const { return m_focusControl; }
+  void SetFocusControl(TWinControl* v);
+
+  void Paint() override;
+  void Loaded() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+ protected:
+  // Fits the bounds to the caption when AutoSize (keeping the right edge
+  // for right-justified text).
+  virtual void AdjustBounds();
+  // The DrawText flags the caption is laid out with.
+  unsigned TextFlags() const;
+  void CMTextChanged(TMessage& Message) override;
+  void CMFontChanged(TMessage& Message) override;
+  void CMDialogChar(TMessage& Message) override;
+
+ private:
+  TAlignment m_alignment = taLeftJustify;
+  bool m_autoSize = true;
+  bool m_wordWrap = false;
+  bool m_transparent = false;
+  bool m_showAccelChar = true;
+  TWinControl* m_focusControl = nullptr;
+};
+
+class TLabel : public TCustomLabel {
+  QK_CLASS(TLabel, TCustomLabel)
+  explicit TLabel(TComponent* AOwner) : TCustomLabel(AOwner) {}
+  static void Publish(TPublisher<TLabel>& p);
+};
+
+// A push button. Enter clicks the default button (or the focused one),
+// Escape the cancel button; a ModalResult closes a modal form.
+class TButton : public TCustomControl {
+  QK_CLASS(TButton, TCustomControl)
+  explicit TButton(TComponent* AOwner);
+  static void Publish(TPublisher<TButton>& p);
+
+  bool Default() const { return m_default; }
+  void SetDefault(bool v);
+  bool Cancel() const { return m_cancel; }
+  void SetCancel(bool v) { m_cancel = v; }
+  TModalResult ModalResult() const { return m_modalResult; }
+  void SetModalResult(TModalResult v) { m_modalResult = v; }
+  // Whether Enter clicks this button now (the default, or focused).
+  bool IsActive() const { return m_active; }
+  bool Down() const { return m_down; }
+
+  void Click() override;
+  void Paint() override;
+
+ protected:
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void KeyDown(std::uint16_t& Key, TShiftState Shift) override;
+  void KeyUp(std::uint16_t& Key, TShiftState Shift) override;
+  void CMDialogKey(TMessage& Message) override;
+  void CMDialogChar(TMessage& Message) override;
+  void CMFocusChanged(TMessage& Message) override;
+  void CMEnter(TMessage& Message) override;
+  void CMExit(TMessage& Message) override;
+  void WMGetDlgCode(TMessage& Message) override;
+
+ private:
+  bool m_default = false, m_cancel = false, m_active = false;
+  bool m_down = false, m_tracking = false;
+  TModalResult m_modalResult = mrNone;
+};
+
+// A radio button: checking one unchecks the other radio buttons of the
+// same parent.
+class TRadioButton : public TCustomControl {
+  QK_CLASS(TRadioButton, TCustomControl)
+  explicit TRadioButton(TComponent* AOwner);
+  static void Publish(TPublisher<TRadioButton>& p);
+
+  bool Checked() const { return m_checked; }
+  void SetChecked(bool v);
+  TAlignment Alignment() const { return m_alignment; }
+  void SetAlignment(TAlignment v);
+  void Paint() override;
+  void Click() override;
+
+ protected:
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void KeyUp(std::uint16_t& Key, TShiftState Shift) override;
+  void CMDialogChar(TMessage& Message) override;
+  void CMEnter(TMessage& Message) override;
+  void CMExit(TMessage& Message) override;
+  void WMGetDlgCode(TMessage& Message) override { Message.Result = DLGC_RADIOBUTTON | DLGC_BUTTON; }
+
+ private:
+  bool m_checked = false;
+  TAlignment m_alignment = taRightJustify;
+};
+
+// A single-line text field with a caret and a selection.
+class TCustomEdit : public TCustomControl {
+  QK_CLASS(TCustomEdit, TCustomControl)
+  explicit TCustomEdit(TComponent* AOwner);
+
+  int MaxLength() const { return m_maxLength; }
+  void SetMaxLength(int v) { m_maxLength = v; }
+  bool ReadOnly() const { return m_readOnly; }
+  void SetReadOnly(bool v) { m_readOnly = v; }
+  // Byte offsets into Text.
+  int SelStart() const { return m_selStart; }
+  void SetSelStart(int v);
+  int SelLength() const { return m_selLength; }
+  void SetSelLength(int v);
+  std::string SelText() const;
+  void SelectAll();
+  void Clear() { SetText(""); }
+  TNotifyEvent OnChange;
+
+  void Paint() override;
+
+ protected:
+  virtual void Change();
+  // Replaces the selection with s (the class library's SelText setter).
+  virtual void InsertText(const std::string& s);
+  void KeyDown(std::uint16_t& Key, TShiftState Shift) override;
+  void KeyPress(char& Key) override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void CMTextChanged(TMessage& Message) override;
+  void CMEnter(TMessage& Message) override;
+  void CMExit(TMessage& Message) override;
+  void WMGetDlgCode(TMessage& Message) override {
+    Message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_HASSETSEL;
+  }
+  bool m_autoSelect = true;
+
+ private:
+  int m_maxLength = 0;
+  bool m_readOnly = false;
+  int m_selStart = 0, m_selLength = 0;
+};
+
+class TEdit : public TCustomEdit {
+  QK_CLASS(TEdit, TCustomEdit)
+  explicit TEdit(TComponent* AOwner) : TCustomEdit(AOwner) {}
+  static void Publish(TPublisher<TEdit>& p);
+};
+
+// Several lines of text, kept in Lines; Enter starts a new line.
+class TMemo : public TCustomEdit {
+  QK_CLASS(TMemo, TCustomEdit)
+  explicit TMemo(TComponent* AOwner);
+  static void Publish(TPublisher<TMemo>& p);
+
+  TStringList* Lines() const { return m_lines.get(); }
+  bool WordWrap() const { return m_wordWrap; }
+  void SetWordWrap(bool v);
+  bool WantReturns() const { return m_wantReturns; }
+  void SetWantReturns(bool v) { m_wantReturns = v; }
+  void Paint() override;
+
+ protected:
+  void InsertText(const std::string& s) override;
+  void KeyPress(char& Key) override;
+  void WMGetDlgCode(TMessage& Message) override;
+  void CMTextChanged(TMessage& Message) override;
+
+ private:
+  void SyncFromLines();
+  std::unique_ptr<TStringList> m_lines;
+  bool m_wordWrap = true;
+  bool m_wantReturns = true;
+  bool m_syncing = false;
+};
+
+class TCustomListBox;
+
+// The items of a list box. Every change goes to the list box as its LB_*
+// message, so a list box class that handles those messages sees each one.
+class TListBoxStrings {
+ public:
+  explicit TListBoxStrings(TCustomListBox& owner) : m_owner(owner) {}
+  int Count() const;
+  const std::string& operator[](int index) const;
+  const std::string& Strings(int index) const { return (*this)[index]; }
+  int Add(const std::string& s);
+  void Insert(int index, const std::string& s);
+  void Delete(int index);
+  void Clear();
+  int IndexOf(std::string_view s) const;
+  std::string Text() const;
+  void SetText(std::string_view text);
+  void Assign(const TStringList& source);
+
+ private:
+  TCustomListBox& m_owner;
+};
+
+// A list of lines with one selected (ItemIndex), chosen by mouse or keys,
+// scrolling by TopIndex. The items themselves answer the list box
+// messages: LB_ADDSTRING, LB_INSERTSTRING, LB_DELETESTRING, LB_RESETCONTENT,
+// LB_SETCURSEL, LB_GETCURSEL, LB_GETCOUNT, LB_GETTEXT, LB_SETTOPINDEX,
+// LB_SETTABSTOPS, LB_SETHORIZONTALEXTENT, LB_GETHORIZONTALEXTENT.
+class TCustomListBox : public TCustomControl {
+  QK_CLASS(TCustomListBox, TCustomControl)
+  explicit TCustomListBox(TComponent* AOwner);
+
+  TListBoxStrings& Items() { return m_itemsView; }
+  // The stored lines (what a form file holds); changes made here directly
+  // bypass the messages.
+  TStringList* ItemsList() const { return m_items.get(); }
+  int ItemIndex() const { return m_itemIndex; }
+  void SetItemIndex(int v);
+  int TopIndex() const { return m_topIndex; }
+  void SetTopIndex(int v);
+  int ItemHeight() const;
+  void SetItemHeight(int v);
+  bool Sorted() const { return m_sorted; }
+  void SetSorted(bool v);
+  // Tab stops in pixels (from LB_SETTABSTOPS) and the horizontal extent.
+  const std::vector<int>& TabStops() const { return m_tabStops; }
+  int HorizontalExtent() const { return m_horzExtent; }
+  // The item at a client point, or -1.
+  int ItemAtPos(TPoint Pos, bool Existing) const;
+  TRect ItemRect(int Index) const;
+
+  void Paint() override;
+  void Dispatch(TMessage& Message) override;
+  void Loaded() override;
+
+ protected:
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+  void KeyDown(std::uint16_t& Key, TShiftState Shift) override;
+  void WMMouseWheel(TMessage& Message) override;
+  void CMEnter(TMessage& Message) override;
+  void CMExit(TMessage& Message) override;
+  void WMGetDlgCode(TMessage& Message) override { Message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS; }
+  // Selection by the user: sets the index through LB_SETCURSEL's handling
+  // and fires Click.
+  void SelectByUser(int index);
+  int VisibleItems() const;
+
+ private:
+  void EnsureVisible(int index);
+  std::unique_ptr<TStringList> m_items;
+  TListBoxStrings m_itemsView{*this};
+  int m_itemIndex = -1;
+  int m_topIndex = 0;
+  int m_itemHeight = 0;
+  bool m_sorted = false;
+  std::vector<int> m_tabStops;
+  int m_horzExtent = 0;
+};
+
+class TListBox : public TCustomListBox {
+  QK_CLASS(TListBox, TCustomListBox)
+  explicit TListBox(TComponent* AOwner) : TCustomListBox(AOwner) {}
+  static void Publish(TPublisher<TListBox>& p);
+};
+
+}  // namespace qk

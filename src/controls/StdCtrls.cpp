@@ -1,0 +1,475 @@
+// Labels, buttons and radio buttons.
+#include "quorvelkit/controls/StdCtrls.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "ControlsInternal.h"
+#include "quorvelkit/controls/Publish.h"
+#include "quorvelkit/graphics/Bitmap.h"
+
+namespace qk {
+
+const TTypeInfo* AlignmentType() {
+  static const TTypeInfo* t = EnumType("TAlignment", {"taLeftJustify", "taRightJustify", "taCenter"});
+  return t;
+}
+
+bool IsAccel(unsigned Key, const std::string& Str) {
+  for (std::size_t i = 0; i + 1 < Str.size(); ++i) {
+    if (Str[i] != '&') continue;
+    if (Str[i + 1] == '&') {
+      ++i;
+      continue;
+    }
+    return std::toupper(static_cast<unsigned char>(Str[i + 1])) ==
+           std::toupper(static_cast<int>(Key & 0xFF));
+  }
+  return false;
+}
+
+namespace detail {
+
+TCanvas& MeasureCanvas(const TFont* font) {
+  static TBitmap* scratch = [] {
+    auto* b = new TBitmap();
+    b->SetSize(1, 1);
+    return b;
+  }();
+  TCanvas* c = scratch->Canvas();
+  if (font) c->Font()->Assign(font);
+  return *c;
+}
+
+// The classic raised (or, pressed, sunken) button face with its two frames.
+void DrawButtonFace(TCanvas& c, TRect r, bool pressed, bool isDefault) {
+  if (isDefault || pressed) {
+    Frame3D(&c, r, clWindowFrame, clWindowFrame, 1);
+  }
+  if (pressed) {
+    Frame3D(&c, r, clBtnShadow, clBtnShadow, 1);
+  } else {
+    Frame3D(&c, r, clBtnHighlight, cl3DDkShadow, 1);
+    Frame3D(&c, r, cl3DLight, clBtnShadow, 1);
+  }
+  c.Brush()->SetColor(clBtnFace);
+  c.FillRect(r);
+}
+
+void DrawSunkenFrame(TCanvas& c, TRect& r) {
+  Frame3D(&c, r, clBtnShadow, clBtnHighlight, 1);
+  Frame3D(&c, r, cl3DDkShadow, cl3DLight, 1);
+}
+
+// A caption as the disabled look draws it: embossed white then grey.
+void DrawCaption(TCanvas& c, const std::string& text, TRect r, unsigned flags, bool enabled) {
+  c.Brush()->SetStyle(bsClear);
+  if (!enabled) {
+    TRect shifted = r.Offset(1, 1);
+    c.Font()->SetColor(clBtnHighlight);
+    c.DrawText(text, shifted, flags);
+    c.Font()->SetColor(clGrayText);
+  }
+  c.DrawText(text, r, flags);
+  c.Brush()->SetStyle(bsSolid);
+}
+
+}  // namespace detail
+
+// --- TCustomLabel
+
+TCustomLabel::TCustomLabel(TComponent* AOwner) : TGraphicControl(AOwner) {
+  SetControlStyle(ControlStyle() + TControlStyle{csOpaque, csReplicatable});
+  SetBounds(0, 0, 65, 17);
+}
+
+void TCustomLabel::SetAlignment(TAlignment v) {
+  if (v == m_alignment) return;
+  m_alignment = v;
+  Invalidate();
+}
+
+void TCustomLabel::SetAutoSize(bool v) {
+  if (v == m_autoSize) return;
+  m_autoSize = v;
+  AdjustBounds();
+}
+
+void TCustomLabel::SetWordWrap(bool v) {
+  if (v == m_wordWrap) return;
+  m_wordWrap = v;
+  AdjustBounds();
+  Invalidate();
+}
+
+void TCustomLabel::SetTransparent(bool v) {
+  if (v == m_transparent) return;
+  m_transparent = v;
+  TControlStyle s = ControlStyle();
+  if (v) {
+    s.Exclude(csOpaque);
+  } else {
+    s.Include(csOpaque);
+  }
+  SetControlStyle(s);
+  detail::InvalidateControlArea(*this, true);
+}
+
+void TCustomLabel::SetShowAccelChar(bool v) {
+  if (v == m_showAccelChar) return;
+  m_showAccelChar = v;
+  AdjustBounds();
+  Invalidate();
+}
+
+void TCustomLabel::SetFocusControl(TWinControl* v) {
+  m_focusControl = v;
+  if (v) v->FreeNotification(this);
+}
+
+void TCustomLabel::Notification(TComponent* AComponent, TOperation Operation) {
+  TGraphicControl::Notification(AComponent, Operation);
+  if (Operation == opRemove && AComponent == m_focusControl) m_focusControl = nullptr;
+}
+
+unsigned TCustomLabel::TextFlags() const {
+  static constexpr unsigned kAlign[] = {gdi::DT_LEFT, gdi::DT_RIGHT, gdi::DT_CENTER};
+  unsigned f = gdi::DT_EXPANDTABS | kAlign[m_alignment];
+  if (m_wordWrap) f |= gdi::DT_WORDBREAK;
+  if (!m_showAccelChar) f |= gdi::DT_NOPREFIX;
+  return f;
+}
+
+void TCustomLabel::Loaded() {
+  TGraphicControl::Loaded();
+  AdjustBounds();
+}
+
+void TCustomLabel::AdjustBounds() {
+  if (!m_autoSize || ComponentState().Contains(csLoading)) return;
+  TRect r{0, 0, m_wordWrap ? Width() : 0, 0};
+  std::string text = Caption().empty() ? std::string(" ") : Caption();
+  detail::MeasureCanvas(Font()).DrawText(text, r, TextFlags() | gdi::DT_CALCRECT);
+  int left = Left();
+  if (m_alignment == taRightJustify && !m_wordWrap) left += Width() - r.Right;
+  SetBounds(left, Top(), r.Right, r.Bottom);
+}
+
+void TCustomLabel::CMTextChanged(TMessage& m) {
+  TGraphicControl::CMTextChanged(m);
+  AdjustBounds();
+}
+
+void TCustomLabel::CMFontChanged(TMessage& m) {
+  TGraphicControl::CMFontChanged(m);
+  AdjustBounds();
+}
+
+void TCustomLabel::CMDialogChar(TMessage& m) {
+  if (m_focusControl && Enabled() && m_showAccelChar && IsAccel(static_cast<unsigned>(m.WParam), Caption()) &&
+      m_focusControl->CanFocus()) {
+    m_focusControl->SetFocus();
+    m.Result = 1;
+  }
+}
+
+void TCustomLabel::Paint() {
+  TCanvas* c = Canvas();
+  if (!c) return;
+  TRect r = ClientRect();
+  if (!m_transparent) {
+    c->Brush()->SetColor(Color());
+    c->FillRect(r);
+  }
+  detail::DrawCaption(*c, Caption(), r, TextFlags(), Enabled());
+}
+
+void TLabel::Publish(TPublisher<TLabel>& p) {
+  publish::Align(p);
+  p.Enum("Alignment", &TLabel::Alignment, &TLabel::SetAlignment, taLeftJustify, AlignmentType());
+  p.Bool("AutoSize", &TLabel::AutoSize, &TLabel::SetAutoSize, true);
+  publish::Caption(p);
+  publish::Color(p, clBtnFace);
+  publish::Drag(p);
+  publish::Enabled(p);
+  p.Component("FocusControl", &TLabel::FocusControl, &TLabel::SetFocusControl);
+  publish::Font(p);
+  publish::ParentColor(p);
+  publish::ParentFont(p);
+  publish::PopupMenu(p);
+  publish::ShowHint(p);
+  p.Bool("ShowAccelChar", &TLabel::ShowAccelChar, &TLabel::SetShowAccelChar, true);
+  p.Bool("Transparent", &TLabel::Transparent, &TLabel::SetTransparent, false);
+  publish::Visible(p);
+  p.Bool("WordWrap", &TLabel::WordWrap, &TLabel::SetWordWrap, false);
+  publish::MouseEvents(p);
+}
+
+// --- TButton
+
+TButton::TButton(TComponent* AOwner) : TCustomControl(AOwner) {
+  SetControlStyle({csSetCaption, csDoubleClicks, csCaptureMouse, csClickEvents});
+  SetBounds(0, 0, 75, 25);
+  SetTabStop(true);
+  SetColor(clBtnFace);
+  SetParentColor(false);
+}
+
+void TButton::Publish(TPublisher<TButton>& p) {
+  p.Bool("Cancel", &TButton::Cancel, &TButton::SetCancel, false);
+  publish::Caption(p);
+  p.Bool("Default", &TButton::Default, &TButton::SetDefault, false);
+  publish::Drag(p);
+  publish::Enabled(p);
+  publish::Font(p);
+  p.Integer("ModalResult", &TButton::ModalResult, &TButton::SetModalResult, mrNone);
+  publish::ParentFont(p);
+  publish::ShowHint(p);
+  publish::PopupMenu(p);
+  publish::Tab(p, true);
+  publish::Visible(p);
+  publish::MouseEvents(p);
+  publish::KeyEvents(p);
+}
+
+void TButton::SetDefault(bool v) {
+  if (v == m_default) return;
+  m_default = v;
+  if (TCustomForm* form = GetParentForm()) {
+    form->Perform(CM_FOCUSCHANGED, 0, reinterpret_cast<LPARAM>(form->ActiveControl()));
+  } else {
+    m_active = v;
+  }
+  Invalidate();
+}
+
+void TButton::Click() {
+  if (m_modalResult != mrNone) {
+    if (TCustomForm* form = GetParentForm()) form->SetModalResult(m_modalResult);
+  }
+  TCustomControl::Click();
+}
+
+void TButton::CMDialogKey(TMessage& m) {
+  bool noShift = (KeyboardShiftState() - TShiftState{ssLeft, ssRight, ssMiddle}).Empty();
+  if (((m.WParam == VK_RETURN && m_active) || (m.WParam == VK_ESCAPE && m_cancel)) && noShift &&
+      CanFocus()) {
+    Click();
+    m.Result = 1;
+  }
+}
+
+void TButton::CMDialogChar(TMessage& m) {
+  if (IsAccel(static_cast<unsigned>(m.WParam), Caption()) && CanFocus()) {
+    Click();
+    m.Result = 1;
+  }
+}
+
+void TButton::CMFocusChanged(TMessage& m) {
+  auto* focused = reinterpret_cast<TWinControl*>(m.LParam);
+  bool active = dynamic_cast<TButton*>(focused) ? focused == this : m_default;
+  if (active != m_active) {
+    m_active = active;
+    Invalidate();
+  }
+}
+
+void TButton::CMEnter(TMessage& m) {
+  TCustomControl::CMEnter(m);
+  Invalidate();
+}
+
+void TButton::CMExit(TMessage& m) {
+  TCustomControl::CMExit(m);
+  Invalidate();
+}
+
+void TButton::WMGetDlgCode(TMessage& m) {
+  m.Result = DLGC_BUTTON | (m_active ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
+}
+
+void TButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (Button == mbLeft) {
+    if (CanFocus() && !Focused()) SetFocus();
+    m_tracking = m_down = true;
+    Invalidate();
+  }
+  TCustomControl::MouseDown(Button, Shift, X, Y);
+}
+
+void TButton::MouseMove(TShiftState Shift, int X, int Y) {
+  if (m_tracking) {
+    bool inside = ClientRect().Contains({X, Y});
+    if (inside != m_down) {
+      m_down = inside;
+      Invalidate();
+    }
+  }
+  TCustomControl::MouseMove(Shift, X, Y);
+}
+
+void TButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (Button == mbLeft && m_tracking) {
+    m_tracking = m_down = false;
+    Invalidate();
+  }
+  TCustomControl::MouseUp(Button, Shift, X, Y);
+}
+
+void TButton::KeyDown(std::uint16_t& Key, TShiftState Shift) {
+  if (Key == VK_SPACE && !m_down) {
+    m_down = true;
+    Invalidate();
+  }
+  TCustomControl::KeyDown(Key, Shift);
+}
+
+void TButton::KeyUp(std::uint16_t& Key, TShiftState Shift) {
+  TCustomControl::KeyUp(Key, Shift);
+  if (Key == VK_SPACE && m_down) {
+    m_down = false;
+    Invalidate();
+    Click();
+  }
+}
+
+void TButton::Paint() {
+  TCanvas* c = Canvas();
+  if (!c) return;
+  TRect r = ClientRect();
+  detail::DrawButtonFace(*c, r, m_down, m_active && !m_down);
+  TRect text = r;
+  if (m_down) text = text.Offset(1, 1);
+  c->Font()->Assign(Font());
+  detail::DrawCaption(*c, Caption(), text, gdi::DT_CENTER | gdi::DT_VCENTER | gdi::DT_SINGLELINE,
+                      Enabled());
+  if (Focused()) {
+    TRect f{4, 4, r.Right - 4, r.Bottom - 4};
+    c->DrawFocusRect(f);
+  }
+}
+
+// --- TRadioButton
+
+TRadioButton::TRadioButton(TComponent* AOwner) : TCustomControl(AOwner) {
+  SetControlStyle({csSetCaption, csDoubleClicks, csCaptureMouse, csClickEvents});
+  SetBounds(0, 0, 113, 17);
+  SetColor(clBtnFace);
+}
+
+void TRadioButton::Publish(TPublisher<TRadioButton>& p) {
+  p.Enum("Alignment", &TRadioButton::Alignment, &TRadioButton::SetAlignment, taRightJustify,
+         AlignmentType());
+  publish::Caption(p);
+  p.Bool("Checked", &TRadioButton::Checked, &TRadioButton::SetChecked, false);
+  publish::Color(p, clBtnFace);
+  publish::Drag(p);
+  publish::Enabled(p);
+  publish::Font(p);
+  publish::ParentColor(p);
+  publish::ParentFont(p);
+  publish::PopupMenu(p);
+  publish::ShowHint(p);
+  publish::Tab(p, false);
+  publish::Visible(p);
+  publish::MouseEvents(p);
+  publish::KeyEvents(p);
+}
+
+void TRadioButton::SetChecked(bool v) {
+  if (v == m_checked) return;
+  m_checked = v;
+  SetTabStop(v);
+  if (v && Parent()) {
+    for (int i = 0; i < Parent()->ControlCount(); ++i) {
+      auto* other = dynamic_cast<TRadioButton*>(Parent()->Controls(i));
+      if (other && other != this) other->SetChecked(false);
+    }
+  }
+  Invalidate();
+  if (v && !ComponentState().Contains(csLoading)) TCustomControl::Click();
+}
+
+void TRadioButton::SetAlignment(TAlignment v) {
+  if (v == m_alignment) return;
+  m_alignment = v;
+  Invalidate();
+}
+
+void TRadioButton::Click() { SetChecked(true); }
+
+void TRadioButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (Button == mbLeft && CanFocus() && !Focused()) SetFocus();
+  TCustomControl::MouseDown(Button, Shift, X, Y);
+}
+
+void TRadioButton::KeyUp(std::uint16_t& Key, TShiftState Shift) {
+  TCustomControl::KeyUp(Key, Shift);
+  if (Key == VK_SPACE) SetChecked(true);
+}
+
+void TRadioButton::CMDialogChar(TMessage& m) {
+  if (IsAccel(static_cast<unsigned>(m.WParam), Caption()) && CanFocus()) {
+    SetFocus();
+    SetChecked(true);
+    m.Result = 1;
+  }
+}
+
+void TRadioButton::CMEnter(TMessage& m) {
+  TCustomControl::CMEnter(m);
+  // Moving onto a radio button with the arrow keys checks it.
+  for (int vk : {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN}) {
+    if (GetKeyState(vk) < 0) {
+      SetChecked(true);
+      break;
+    }
+  }
+  Invalidate();
+}
+
+void TRadioButton::CMExit(TMessage& m) {
+  TCustomControl::CMExit(m);
+  Invalidate();
+}
+
+void TRadioButton::Paint() {
+  TCanvas* c = Canvas();
+  if (!c) return;
+  TRect r = ClientRect();
+  c->Brush()->SetColor(Color());
+  c->FillRect(r);
+  int size = 12;
+  int top = (r.Height() - size) / 2;
+  int left = m_alignment == taRightJustify ? 0 : r.Right - size;
+  // The classic round box: a shadowed ring around a white disc.
+  c->Pen()->SetColor(clBtnShadow);
+  c->Brush()->SetColor(clBtnShadow);
+  c->Ellipse(left, top, left + size, top + size);
+  c->Pen()->SetColor(clBtnHighlight);
+  c->Brush()->SetColor(clBtnHighlight);
+  c->Ellipse(left + 1, top + 1, left + size, top + size);
+  c->Pen()->SetColor(Enabled() ? clWindow : clBtnFace);
+  c->Brush()->SetColor(Enabled() ? clWindow : clBtnFace);
+  c->Ellipse(left + 2, top + 2, left + size - 1, top + size - 1);
+  if (m_checked) {
+    c->Pen()->SetColor(clWindowText);
+    c->Brush()->SetColor(clWindowText);
+    c->Ellipse(left + 4, top + 4, left + size - 3, top + size - 3);
+  }
+  TRect text = m_alignment == taRightJustify ? TRect{size + 5, 0, r.Right, r.Bottom}
+                                             : TRect{0, 0, r.Right - size - 5, r.Bottom};
+  c->Font()->Assign(Font());
+  detail::DrawCaption(*c, Caption(), text, gdi::DT_LEFT | gdi::DT_VCENTER | gdi::DT_SINGLELINE,
+                      Enabled());
+  if (Focused()) {
+    TRect calc = text;
+    c->DrawText(Caption(), calc, gdi::DT_CALCRECT | gdi::DT_SINGLELINE);
+    int h = calc.Height();
+    TRect f{text.Left - 1, (r.Height() - h) / 2 - 1, calc.Right + 1, (r.Height() - h) / 2 + h + 1};
+    c->DrawFocusRect(f);
+  }
+}
+
+}  // namespace qk
