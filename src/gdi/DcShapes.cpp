@@ -3,16 +3,12 @@
 // the shape geometry; this file picks the pen and brush passes and paints
 // them, the interior first and then the outline.
 #include <algorithm>
+#include <initializer_list>
 
 #include "DcPaint.h"
 #include "LinePath.h"
-#include "quorvelkit/gdi/Dc.h"
-#include "quorvelkit/rtl/Exceptions.h"
-
-#if __has_include("Shapes.h")
 #include "Shapes.h"
-#define QK_HAVE_SHAPES 1
-#endif
+#include "quorvelkit/gdi/Dc.h"
 
 namespace qk::gdi {
 
@@ -23,17 +19,24 @@ bool Styled(PenStyle s) {
          s == PenStyle::DashDotDot;
 }
 
+shapes::FillMode ToShapes(PolyFillMode m) {
+  return m == WINDING ? shapes::FillMode::Winding : shapes::FillMode::Alternate;
+}
+
+// The geometry refuses coordinates beyond its range; like the classic
+// device, a drawing call with such coordinates draws nothing.
+bool InRange(std::initializer_list<int> values) {
+  for (int v : values) {
+    if (v < -shapes::kMaxShapeCoord || v > shapes::kMaxShapeCoord) return false;
+  }
+  return true;
+}
+
 TRect Normalised(int l, int t, int r, int b) {
   if (r < l) std::swap(l, r);
   if (b < t) std::swap(t, b);
   return {l, t, r, b};
 }
-
-#ifndef QK_HAVE_SHAPES
-[[noreturn]] void NoGeometry(const char* what) {
-  throw EInvalidOperation(std::string(what) + " is not available in this build");
-}
-#endif
 
 }  // namespace
 
@@ -56,11 +59,10 @@ void Dc::StrokeWide(const std::vector<Span>& spans) {
 void Dc::Polyline(std::span<const TPoint> points) {
   if (points.size() < 2 || m_s.Pen.Style == PenStyle::Clear) return;
   if (m_s.Pen.Width > 1) {
-#ifdef QK_HAVE_SHAPES
+    for (const TPoint& p : points) {
+      if (!InRange({p.X, p.Y})) return;
+    }
     StrokeWide(shapes::WidePolyline(points, false, m_s.Pen.Width));
-#else
-    NoGeometry("A wide pen");
-#endif
     return;
   }
   PaintLines(points, Styled(m_s.Pen.Style));
@@ -78,15 +80,12 @@ void Dc::Rectangle(int left, int top, int right, int bottom) {
     return;
   }
   if (m_s.Pen.Width > 1) {
-#ifdef QK_HAVE_SHAPES
+    if (!InRange({left, top, right, bottom})) return;
     if (m_s.Pen.Style == PenStyle::InsideFrame) box = shapes::InsideFrame(box, m_s.Pen.Width);
     const TPoint corners[4] = {{box.Left, box.Top}, {box.Right - 1, box.Top},
                                {box.Right - 1, box.Bottom - 1}, {box.Left, box.Bottom - 1}};
     OutlineAndFill(shapes::RectangleInterior(box), {},
                    shapes::WidePolyline(corners, true, m_s.Pen.Width));
-#else
-    NoGeometry("A wide pen");
-#endif
     return;
   }
   SpanList interior;
@@ -104,55 +103,51 @@ void Dc::Rectangle(int left, int top, int right, int bottom) {
   OutlineAndFill(interior, outline, {});
 }
 
-#ifdef QK_HAVE_SHAPES
-
-namespace {
-
-shapes::FillMode ToShapes(PolyFillMode m) {
-  return m == WINDING ? shapes::FillMode::Winding : shapes::FillMode::Alternate;
-}
-
-}  // namespace
 
 void Dc::Ellipse(int left, int top, int right, int bottom) {
+  if (!InRange({left, top, right, bottom})) return;
   TRect box{left, top, right, bottom};
   const bool wide = m_s.Pen.Width > 1 && m_s.Pen.Style != PenStyle::Clear;
   if (wide && m_s.Pen.Style == PenStyle::InsideFrame) box = shapes::InsideFrame(box, m_s.Pen.Width);
-  OutlineAndFill(shapes::EllipseInterior(box), wide ? PixelPath{} : shapes::EllipseOutline(box),
+  OutlineAndFill(shapes::EllipseInterior(box, Penless()), wide ? PixelPath{} : shapes::EllipseOutline(box),
                  wide ? shapes::WideEllipse(box, m_s.Pen.Width) : SpanList{});
 }
 
 void Dc::RoundRect(int left, int top, int right, int bottom, int ellipseW, int ellipseH) {
+  if (!InRange({left, top, right, bottom, ellipseW, ellipseH})) return;
   TRect box{left, top, right, bottom};
   const bool wide = m_s.Pen.Width > 1 && m_s.Pen.Style != PenStyle::Clear;
   if (wide && m_s.Pen.Style == PenStyle::InsideFrame) box = shapes::InsideFrame(box, m_s.Pen.Width);
-  OutlineAndFill(shapes::RoundRectInterior(box, ellipseW, ellipseH),
+  OutlineAndFill(shapes::RoundRectInterior(box, ellipseW, ellipseH, Penless()),
                  wide ? PixelPath{} : shapes::RoundRectOutline(box, ellipseW, ellipseH),
                  wide ? shapes::WideRoundRect(box, ellipseW, ellipseH, m_s.Pen.Width) : SpanList{});
 }
 
 void Dc::Arc(int left, int top, int right, int bottom, int x3, int y3, int x4, int y4) {
+  if (!InRange({left, top, right, bottom, x3, y3, x4, y4})) return;
   TRect box{left, top, right, bottom};
-  const bool wide = m_s.Pen.Width > 1;
+  const bool wide = m_s.Pen.Width > 1 && m_s.Pen.Style != PenStyle::Clear;
   if (wide && m_s.Pen.Style == PenStyle::InsideFrame) box = shapes::InsideFrame(box, m_s.Pen.Width);
   OutlineAndFill({}, wide ? PixelPath{} : shapes::ArcOutline(box, {x3, y3}, {x4, y4}),
                  wide ? shapes::WideArc(box, {x3, y3}, {x4, y4}, m_s.Pen.Width) : SpanList{});
 }
 
 void Dc::Pie(int left, int top, int right, int bottom, int x3, int y3, int x4, int y4) {
+  if (!InRange({left, top, right, bottom, x3, y3, x4, y4})) return;
   TRect box{left, top, right, bottom};
   const bool wide = m_s.Pen.Width > 1 && m_s.Pen.Style != PenStyle::Clear;
   if (wide && m_s.Pen.Style == PenStyle::InsideFrame) box = shapes::InsideFrame(box, m_s.Pen.Width);
-  OutlineAndFill(shapes::PieInterior(box, {x3, y3}, {x4, y4}),
+  OutlineAndFill(shapes::PieInterior(box, {x3, y3}, {x4, y4}, Penless()),
                  wide ? PixelPath{} : shapes::PieOutline(box, {x3, y3}, {x4, y4}),
                  wide ? shapes::WidePie(box, {x3, y3}, {x4, y4}, m_s.Pen.Width) : SpanList{});
 }
 
 void Dc::Chord(int left, int top, int right, int bottom, int x3, int y3, int x4, int y4) {
+  if (!InRange({left, top, right, bottom, x3, y3, x4, y4})) return;
   TRect box{left, top, right, bottom};
   const bool wide = m_s.Pen.Width > 1 && m_s.Pen.Style != PenStyle::Clear;
   if (wide && m_s.Pen.Style == PenStyle::InsideFrame) box = shapes::InsideFrame(box, m_s.Pen.Width);
-  OutlineAndFill(shapes::ChordInterior(box, {x3, y3}, {x4, y4}),
+  OutlineAndFill(shapes::ChordInterior(box, {x3, y3}, {x4, y4}, Penless()),
                  wide ? PixelPath{} : shapes::ChordOutline(box, {x3, y3}, {x4, y4}),
                  wide ? shapes::WideChord(box, {x3, y3}, {x4, y4}, m_s.Pen.Width) : SpanList{});
 }
@@ -164,6 +159,9 @@ void Dc::Polygon(std::span<const TPoint> points) {
 }
 
 void Dc::PolyPolygon(std::span<const TPoint> points, std::span<const int> counts) {
+  for (const TPoint& p : points) {
+    if (!InRange({p.X, p.Y})) return;
+  }
   const bool wide = m_s.Pen.Width > 1 && m_s.Pen.Style != PenStyle::Clear;
   SpanList interior = shapes::PolyPolygonInterior(points, counts, ToShapes(m_s.FillMode));
   PixelPath outline;
@@ -177,25 +175,15 @@ void Dc::PolyPolygon(std::span<const TPoint> points, std::span<const int> counts
     if (wide) {
       SpanList w = shapes::WidePolyline(poly, true, m_s.Pen.Width);
       stroke.insert(stroke.end(), w.begin(), w.end());
-    } else {
+    } else if (!Penless()) {
       for (std::size_t i = 0; i < poly.size(); ++i) {
         AppendLinePath(outline, poly[i], poly[(i + 1) % poly.size()]);
       }
     }
   }
+  if (counts.size() > 1) shapes::NormaliseSpans(stroke);
   OutlineAndFill(interior, outline, stroke);
 }
 
-#else
-
-void Dc::Ellipse(int, int, int, int) { NoGeometry("Ellipse"); }
-void Dc::RoundRect(int, int, int, int, int, int) { NoGeometry("RoundRect"); }
-void Dc::Arc(int, int, int, int, int, int, int, int) { NoGeometry("Arc"); }
-void Dc::Pie(int, int, int, int, int, int, int, int) { NoGeometry("Pie"); }
-void Dc::Chord(int, int, int, int, int, int, int, int) { NoGeometry("Chord"); }
-void Dc::Polygon(std::span<const TPoint>) { NoGeometry("Polygon"); }
-void Dc::PolyPolygon(std::span<const TPoint>, std::span<const int>) { NoGeometry("PolyPolygon"); }
-
-#endif
 
 }  // namespace qk::gdi

@@ -7,10 +7,7 @@
 
 #include "Spans.h"
 #include "quorvelkit/rtl/Exceptions.h"
-#if __has_include("Shapes.h")
 #include "Shapes.h"
-#define QK_HAVE_SHAPES 1
-#endif
 
 namespace qk::gdi {
 
@@ -42,7 +39,6 @@ struct PixRegion {
   }
 };
 
-#ifdef QK_HAVE_SHAPES
 std::vector<TRect> FromSpans(const SpanList& spans) {
   std::vector<TRect> rects;
   rects.reserve(spans.size());
@@ -56,7 +52,6 @@ shapes::FillMode ToShapes(PolyFillMode m) {
   return m == WINDING ? shapes::FillMode::Winding : shapes::FillMode::Alternate;
 }
 
-#endif
 
 // Coordinates beyond this are clamped so pixman's 32-bit arithmetic on
 // widths and heights never overflows.
@@ -98,7 +93,6 @@ Region Region::CreateRectRgn(int left, int top, int right, int bottom) {
   return FromRects({&r, 1});
 }
 
-#ifdef QK_HAVE_SHAPES
 Region Region::CreateEllipticRgn(int left, int top, int right, int bottom) {
   return FromRects(FromSpans(shapes::EllipseRegion({left, top, right, bottom})));
 }
@@ -117,12 +111,6 @@ Region Region::CreatePolyPolygonRgn(std::span<const TPoint> points, std::span<co
   return FromRects(FromSpans(shapes::PolyPolygonRegion(points, counts, ToShapes(mode))));
 }
 
-#else
-Region Region::CreateEllipticRgn(int, int, int, int) { throw EInvalidOperation("Elliptic regions are not available"); }
-Region Region::CreateRoundRectRgn(int, int, int, int, int, int) { throw EInvalidOperation("Round regions are not available"); }
-Region Region::CreatePolygonRgn(std::span<const TPoint>, PolyFillMode) { throw EInvalidOperation("Polygon regions are not available"); }
-Region Region::CreatePolyPolygonRgn(std::span<const TPoint>, std::span<const int>, PolyFillMode) { throw EInvalidOperation("Polygon regions are not available"); }
-#endif
 
 RegionKind Region::Combine(const Region& a, const Region& b, CombineMode mode) {
   if (mode == RGN_COPY) {

@@ -172,6 +172,7 @@ class Dc {
   void PaintRects(std::span<const TRect> rects, const Ink& ink);
   Ink BrushInk(const LogBrush& brush, int rop2) const;
   Ink PenInk() const;
+  bool Penless() const { return m_s.Pen.Style == PenStyle::Clear; }
   struct SourceBlock;
   void RopRect(const TRect& deviceRect, std::uint32_t rop, const SourceBlock* block);
   void OutlineAndFill(const std::vector<Span>& interior, const PixelPath& outline,
