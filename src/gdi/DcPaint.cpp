@@ -28,18 +28,6 @@ inline int Mod(int a, int m) {
   return r < 0 ? r + m : r;
 }
 
-// Fills n pixels with c. Where wchar_t is a 32-bit word the C library's
-// wmemset does it at memset speed; otherwise a plain loop.
-void FillPixels(Pixel* b, std::size_t n, Pixel c) {
-  if constexpr (sizeof(wchar_t) == sizeof(Pixel)) {
-    if (n >= 16) {
-      std::wmemset(reinterpret_cast<wchar_t*>(b), static_cast<wchar_t>(c), n);
-      return;
-    }
-  }
-  for (std::size_t i = 0; i < n; ++i) b[i] = c;
-}
-
 void SolidRow(Pixel* row, int x0, int x1, Pixel c, int rop2) {
   Pixel* b = row + x0;
   Pixel* e = row + x1;

@@ -2,6 +2,8 @@
 // on a pixel (an Ink) and the clipped span and pixel painters.
 #pragma once
 
+#include <cstring>
+#include <cwchar>
 #include <span>
 #include <vector>
 
@@ -56,6 +58,18 @@ class ClipList {
   std::vector<TRect> m_rects;
   TRect m_box;
 };
+
+// Fills n pixels with c. Where wchar_t is a 32-bit word the C library's
+// wmemset does it at memset speed; otherwise a plain loop.
+inline void FillPixels(Pixel* b, std::size_t n, Pixel c) {
+  if constexpr (sizeof(wchar_t) == sizeof(Pixel)) {
+    if (n >= 16) {
+      std::wmemset(reinterpret_cast<wchar_t*>(b), static_cast<wchar_t>(c), n);
+      return;
+    }
+  }
+  for (std::size_t i = 0; i < n; ++i) b[i] = c;
+}
 
 // Paints [x0, x1) of one device row of `s` with the ink.
 void PaintRow(Surface& s, int y, int x0, int x1, const Dc::Ink& ink);

@@ -111,6 +111,18 @@ Dc::Ink Dc::PenInk() const {
 void Dc::PaintSpansWith(const std::vector<Span>& spans, int dx, int dy, const Ink& ink) {
   if (!m_target || ink.none || spans.empty()) return;
   const ClipList& clip = Clip();
+  if (clip.Single() && ink.solid && ink.rop2 == R2_COPYPEN) {
+    // The common case, kept free of calls per span: one clip rectangle and
+    // one colour copied.
+    const TRect b = clip.Box();
+    for (const Span& s : spans) {
+      const int y = s.y + dy;
+      if (y < b.Top || y >= b.Bottom) continue;
+      const int x0 = std::max(s.x0 + dx, b.Left), x1 = std::min(s.x1 + dx, b.Right);
+      if (x0 < x1) FillPixels(m_target->Row(y) + x0, static_cast<std::size_t>(x1 - x0), ink.color);
+    }
+    return;
+  }
   for (const Span& s : spans) {
     clip.ForRow(s.y + dy, s.x0 + dx, s.x1 + dx,
                 [&](int a, int b) { PaintRow(*m_target, s.y + dy, a, b, ink); });
