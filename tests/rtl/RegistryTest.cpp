@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
+#include <vector>
 
 #include "quorvelkit/rtl/Exceptions.h"
 #include "quorvelkit/rtl/StringList.h"
@@ -41,9 +43,14 @@ class RegistryTest : public ::testing::Test {
 
 TEST_F(RegistryTest, LivesUnderTheConfigurationDirectory) {
   EXPECT_EQ(TRegistry::StoreFileName(), (m_dir / "quorvelkit/registry.txt").string());
+  const char* home = std::getenv("HOME");
+  const std::string savedHome = home ? home : "";
   ::unsetenv("XDG_CONFIG_HOME");
   ::setenv("HOME", "/home/someone", 1);
   EXPECT_EQ(TRegistry::StoreFileName(), "/home/someone/.config/quorvelkit/registry.txt");
+  ::setenv("XDG_CONFIG_HOME", "relative/ignored", 1);  // only an absolute path counts
+  EXPECT_EQ(TRegistry::StoreFileName(), "/home/someone/.config/quorvelkit/registry.txt");
+  ::setenv("HOME", savedHome.c_str(), 1);
   ::setenv("XDG_CONFIG_HOME", m_dir.c_str(), 1);
 }
 
@@ -125,6 +132,40 @@ TEST_F(RegistryTest, DamagedFileGivesAClearErrorAndIsLeftAlone) {
     EXPECT_THROW(reg.WriteString("a", "b"), ERegistryException);
     EXPECT_EQ(FileText(), text);
   }
+}
+
+TEST_F(RegistryTest, ConcurrentWritersLoseNothing) {
+  constexpr int kThreads = 4;
+  constexpr int kWrites = 10;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([t] {
+      TRegistry reg;
+      reg.OpenKey("Software\\Race", true);
+      for (int i = 0; i < kWrites; ++i)
+        reg.WriteInteger("v" + std::to_string(t) + "_" + std::to_string(i), t * 100 + i);
+    });
+  }
+  for (auto& th : threads) th.join();
+  TRegistry reg;
+  ASSERT_TRUE(reg.OpenKey("Software\\Race", false));
+  TStringList names;
+  reg.GetValueNames(names);
+  EXPECT_EQ(names.Count(), kThreads * kWrites);
+  EXPECT_EQ(reg.ReadInteger("v3_9"), 309);
+}
+
+TEST_F(RegistryTest, LeftoverTemporaryFileOfACrashedWriterIsHarmless) {
+  TRegistry reg;
+  reg.OpenKey("K", true);
+  reg.WriteString("kept", "yes");
+  // A writer that died before its rename leaves only a temporary file.
+  std::ofstream(TRegistry::StoreFileName() + ".tmp.99999") << "[HKEY_CURRENT_USER\\K]\n\"kept\"=\"no";
+  TRegistry after;
+  ASSERT_TRUE(after.OpenKey("K", false));
+  EXPECT_EQ(after.ReadString("kept"), "yes");
+  after.WriteString("more", "1");
+  EXPECT_EQ(after.ReadString("kept"), "yes");
 }
 
 }  // namespace

@@ -115,4 +115,7 @@ class TStringList {
   TDuplicates m_duplicates = TDuplicates::dupIgnore;
 };
 
+// The class library's abstract string list; here the one list class serves.
+using TStrings = TStringList;
+
 }  // namespace qk
