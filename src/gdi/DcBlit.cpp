@@ -210,11 +210,36 @@ void Dc::StretchBlt(int x, int y, int w, int h, const Dc* src, int sx, int sy, i
     target = IntersectRect(visible, {dev.Left + c0, dev.Top + r0, dev.Left + c1, dev.Top + r1});
     if (target.IsEmpty()) return;
     scratch = Surface(target.Width(), target.Height(), ss.Kind());
+    // Shrinking in the BLACKONWHITE and WHITEONBLACK modes keeps what the
+    // deleted scans held by and-ing or or-ing them into the kept one; the
+    // other modes simply delete them.
+    const bool andScans = m_s.Stretch == BLACKONWHITE, orScans = m_s.Stretch == WHITEONBLACK;
+    const bool combine = (andScans || orScans) && (sr.Width() > dev.Width() || sr.Height() > dev.Height());
+    // Source scans [first, last) that fold into destination index i of n
+    // (the same division as ScanMap, one step further for the end).
+    auto scans = [](int i, int n, int start, int len, bool mirror, int limit) {
+      const int k = mirror ? n - 1 - i : i;
+      const int lo = start + static_cast<int>((static_cast<std::int64_t>(k) * len) / n);
+      const int hi = std::max(lo + 1, start + static_cast<int>((static_cast<std::int64_t>(k + 1) * len) / n));
+      return std::pair<int, int>{std::max(lo, 0), std::min(hi, limit)};
+    };
     for (int r = 0; r < target.Height(); ++r) {
-      const Pixel* srow = ss.Row(rows[static_cast<std::size_t>(target.Top - dev.Top + r)]);
+      const int j = target.Top - dev.Top + r;
       Pixel* out = scratch.Row(r);
       for (int c = 0; c < target.Width(); ++c) {
-        out[c] = srow[cols[static_cast<std::size_t>(target.Left - dev.Left + c)]];
+        const int i = target.Left - dev.Left + c;
+        if (!combine) {
+          out[c] = ss.Row(rows[static_cast<std::size_t>(j)])[cols[static_cast<std::size_t>(i)]];
+          continue;
+        }
+        const auto [x0, x1] = scans(i, dev.Width(), sr.Left, sr.Width(), mirrorX, ss.Width());
+        const auto [y0, y1] = scans(j, dev.Height(), sr.Top, sr.Height(), mirrorY, ss.Height());
+        Pixel acc = andScans ? kPixelMask : 0u;
+        for (int yy = y0; yy < y1; ++yy) {
+          const Pixel* srow = ss.Row(yy);
+          for (int xx = x0; xx < x1; ++xx) acc = andScans ? (acc & srow[xx]) : (acc | srow[xx]);
+        }
+        out[c] = acc;
       }
     }
     block.surf = &scratch;

@@ -135,11 +135,33 @@ TEST(DcTest, StretchBltTakesTheNearestPixelAndMirrors) {
   for (const auto& c : cases) {
     Surface dst(8, 1, SurfaceKind::Color, 0);
     Dc dc(&dst);
+    dc.SetStretchBltMode(COLORONCOLOR);
     const int x = c.w < 0 ? -c.w : 0, sx = c.sw < 0 ? -c.sw : 0;
     dc.StretchBlt(x, 0, c.w, 1, &sdc, sx, 0, c.sw, 1, SRCCOPY);
     std::string got;
     for (int i = 0; i < 8 && dst.At(i, 0); ++i) got += static_cast<char>('0' + dst.At(i, 0));
     EXPECT_EQ(got, c.want) << c.w << " from " << c.sw;
+  }
+}
+
+TEST(DcTest, ShrinkingModesCombineOrDeleteScans) {
+  // Columns black, white, white, black shrunk to two pixels.
+  Surface src(4, 1);
+  src.Set(0, 0, 0);
+  src.Set(3, 0, 0);
+  Dc sdc(&src);
+  struct Case { StretchMode mode; Pixel left, right; } cases[] = {
+      {BLACKONWHITE, 0, 0},               // and: black wins
+      {WHITEONBLACK, 0xFFFFFF, 0xFFFFFF},  // or: white wins
+      {COLORONCOLOR, 0, 0xFFFFFF},         // the first scan of each pair is kept
+  };
+  for (const auto& c : cases) {
+    Surface dst(2, 1, SurfaceKind::Color, 0x808080);
+    Dc dc(&dst);
+    dc.SetStretchBltMode(c.mode);
+    dc.StretchBlt(0, 0, 2, 1, &sdc, 0, 0, 4, 1, SRCCOPY);
+    EXPECT_EQ(dst.At(0, 0), c.left) << c.mode;
+    EXPECT_EQ(dst.At(1, 0), c.right) << c.mode;
   }
 }
 
