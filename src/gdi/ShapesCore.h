@@ -39,11 +39,14 @@ inline TPoint ToScreen(int l, int t, int w, int h, int x, int y) {
   return {l + (x + w - 1) / 2, t + (h - 1 - y) / 2};
 }
 
-// The whole outline in drawing order, each pixel once.
-void AppendOutline(const Quadrant& q, int l, int t, PixelPath& out);
+// The whole outline in drawing order, each pixel once. The right half of
+// the quadrants moves `sx` pixels right and the bottom half `sy` pixels
+// down, with straight runs closing the gaps: a rounded rectangle is an
+// ellipse stretched this way, an ellipse one with no stretch.
+void AppendOutline(const Quadrant& q, int l, int t, int sx, int sy, PixelPath& out);
 
 // The rows of the filled shape: outline and inside together when `whole`,
 // only what lies between the outline's left and right runs otherwise.
-void AppendRows(const Quadrant& q, int l, int t, bool whole, SpanList& out);
+void AppendRows(const Quadrant& q, int l, int t, int sx, int sy, bool whole, SpanList& out);
 
 }  // namespace qk::gdi::shapes::detail

@@ -95,43 +95,79 @@ void Quadrant::Build(int width, int height) {
   }
 }
 
-void AppendOutline(const Quadrant& q, int l, int t, PixelPath& out) {
+void AppendOutline(const Quadrant& q, int l, int t, int sx, int sy, PixelPath& out) {
   const auto& p = q.pts;
   const int w = q.w, h = q.h;
-  out.reserve(out.size() + 4 * p.size());
-  for (std::size_t k = 0; k < p.size(); ++k) out.push_back(ToScreen(l, t, w, h, p[k].X, p[k].Y));
+  out.reserve(out.size() + 4 * p.size() + 2 * static_cast<std::size_t>(sx + sy));
+  const std::size_t first = out.size();
+  // Appends a pixel, first closing a straight gap from the previous one.
+  auto put = [&](TPoint s) {
+    if (out.size() > first) {
+      const TPoint last = out.back();
+      if (last.Y == s.Y) {
+        const int d = s.X > last.X ? 1 : -1;
+        for (int x = last.X + d; x != s.X; x += d) out.push_back({x, s.Y});
+      } else if (last.X == s.X) {
+        const int d = s.Y > last.Y ? 1 : -1;
+        for (int y = last.Y + d; y != s.Y; y += d) out.push_back({s.X, y});
+      }
+    }
+    out.push_back(s);
+  };
+  auto screen = [&](int x, int y, bool right, bool bottom) {
+    TPoint s = ToScreen(l, t, w, h, right ? x : -x, bottom ? -y : y);
+    if (right) s.X += sx;
+    if (bottom) s.Y += sy;
+    return s;
+  };
+  for (std::size_t k = 0; k < p.size(); ++k) put(screen(p[k].X, p[k].Y, true, false));
   for (std::size_t k = p.size(); k-- > 0;) {
-    if (p[k].X != 0) out.push_back(ToScreen(l, t, w, h, -p[k].X, p[k].Y));
+    if (p[k].X != 0 || sx > 0) put(screen(p[k].X, p[k].Y, false, false));
   }
   for (std::size_t k = 0; k < p.size(); ++k) {
-    if (p[k].Y != 0) out.push_back(ToScreen(l, t, w, h, -p[k].X, -p[k].Y));
+    if (p[k].Y != 0 || sy > 0) put(screen(p[k].X, p[k].Y, false, true));
   }
   for (std::size_t k = p.size(); k-- > 0;) {
-    if (p[k].Y != 0 && p[k].X != 0) out.push_back(ToScreen(l, t, w, h, p[k].X, -p[k].Y));
+    if ((p[k].Y != 0 || sy > 0) && (p[k].X != 0 || sx > 0)) put(screen(p[k].X, p[k].Y, true, true));
+  }
+  // The right edge back up to the first pixel.
+  if (out.size() > first + 1) {
+    const TPoint s = out[first], last = out.back();
+    if (last.X == s.X) {
+      for (int y = last.Y - 1; y > s.Y; --y) out.push_back({s.X, y});
+    }
   }
 }
 
-void AppendRows(const Quadrant& q, int l, int t, bool whole, SpanList& out) {
+void AppendRows(const Quadrant& q, int l, int t, int sx, int sy, bool whole, SpanList& out) {
   const int ny = static_cast<int>(q.rowMin.size());
+  if (ny == 0) return;
   const int w = q.w, h = q.h;
-  auto emit = [&](int j, int sign) {
-    const int y = sign * (q.py() + 2 * j);
-    const int row = t + (h - 1 - y) / 2;
+  auto emit = [&](int j, bool bottom) {
+    const int y = q.py() + 2 * j;
+    const int row = bottom ? t + sy + (h - 1 + y) / 2 : t + (h - 1 - y) / 2;
     int x0, x1;
     if (whole) {
       const int m = q.rowMax[static_cast<std::size_t>(j)];
       x0 = l + (w - 1 - m) / 2;
-      x1 = l + (w - 1 + m) / 2 + 1;
+      x1 = l + sx + (w - 1 + m) / 2 + 1;
     } else {
       const int m = q.rowMin[static_cast<std::size_t>(j)];
       x0 = l + (w - 1 - m) / 2 + 1;
-      x1 = l + (w - 1 + m) / 2;
+      x1 = l + sx + (w - 1 + m) / 2;
     }
     if (x1 > x0) out.push_back({row, x0, x1});
   };
-  for (int j = ny - 1; j >= 0; --j) emit(j, 1);
+  for (int j = ny - 1; j >= 0; --j) emit(j, false);
+  // Rows of the straight left and right edges.
+  const int midTop = t + (h - 1 - q.py()) / 2 + 1, midEnd = t + sy + (h - 1 + q.py()) / 2;
+  const int r = l + sx + w;
+  for (int row = midTop; row < midEnd; ++row) {
+    const int x0 = whole ? l : l + 1, x1 = whole ? r : r - 1;
+    if (x1 > x0) out.push_back({row, x0, x1});
+  }
   for (int j = 0; j < ny; ++j) {
-    if (q.py() + 2 * j != 0) emit(j, -1);
+    if (q.py() + 2 * j != 0 || sy > 0) emit(j, true);
   }
 }
 
@@ -146,7 +182,7 @@ PixelPath EllipseOutline(const TRect& box) {
   if (b.Width() <= 1 && b.Height() <= 1) return out;
   Quadrant q;
   q.Build(b.Width(), b.Height());
-  AppendOutline(q, b.Left, b.Top, out);
+  AppendOutline(q, b.Left, b.Top, 0, 0, out);
   return out;
 }
 
@@ -159,7 +195,7 @@ SpanList EllipseInterior(const TRect& box, bool penless) {
   if (penless && b.Width() <= 2 && b.Height() <= 2) return EllipseRegion(b);
   Quadrant q;
   q.Build(b.Width(), b.Height());
-  AppendRows(q, b.Left, b.Top, penless, out);
+  AppendRows(q, b.Left, b.Top, 0, 0, penless, out);
   return out;
 }
 
@@ -170,7 +206,7 @@ SpanList EllipseRegion(const TRect& box) {
   if (b.Width() <= 1 || b.Height() <= 1) return out;
   Quadrant q;
   q.Build(b.Width() - 1, b.Height() - 1);
-  AppendRows(q, b.Left, b.Top, true, out);
+  AppendRows(q, b.Left, b.Top, 0, 0, true, out);
   return out;
 }
 

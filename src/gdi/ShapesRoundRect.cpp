@@ -1,6 +1,7 @@
-// Rounded rectangles: four quarters of the corner ellipse joined by straight
-// edges.
+// Rounded rectangles: the corner ellipse cut into its quarters, which move
+// apart to the corners of the box, joined by straight edges.
 #include <algorithm>
+#include <cstdlib>
 
 #include "ShapesCore.h"
 
@@ -8,12 +9,50 @@ namespace qk::gdi::shapes {
 
 using namespace detail;
 
-PixelPath RoundRectOutline(const TRect& box, int, int) { return EllipseOutline(box); }
+namespace {
 
-SpanList RoundRectInterior(const TRect& box, int, int, bool penless) {
-  return EllipseInterior(box, penless);
+// The corner ellipse, no larger than the box; a corner of zero size is a
+// one-pixel corner, which makes a plain rectangle.
+struct Corner {
+  TRect box;
+  int cw = 0, ch = 0;
+  Corner(const TRect& b, int ew, int eh) : box(Normalised(b)) {
+    cw = std::clamp(std::abs(ew), 1, std::max(box.Width(), 1));
+    ch = std::clamp(std::abs(eh), 1, std::max(box.Height(), 1));
+  }
+  int sx() const { return box.Width() - cw; }
+  int sy() const { return box.Height() - ch; }
+};
+
+}  // namespace
+
+PixelPath RoundRectOutline(const TRect& box, int ellipseW, int ellipseH) {
+  const Corner c(box, ellipseW, ellipseH);
+  PixelPath out;
+  if (c.box.IsEmpty()) return out;
+  Quadrant q;
+  q.Build(c.cw, c.ch);
+  AppendOutline(q, c.box.Left, c.box.Top, c.sx(), c.sy(), out);
+  return out;
 }
 
-SpanList RoundRectRegion(const TRect& box, int, int) { return EllipseRegion(box); }
+SpanList RoundRectInterior(const TRect& box, int ellipseW, int ellipseH, bool penless) {
+  const Corner c(box, ellipseW, ellipseH);
+  SpanList out;
+  if (c.box.IsEmpty()) return out;
+  Quadrant q;
+  q.Build(c.cw, c.ch);
+  AppendRows(q, c.box.Left, c.box.Top, c.sx(), c.sy(), penless, out);
+  return out;
+}
+
+SpanList RoundRectRegion(const TRect& box, int ellipseW, int ellipseH) {
+  TRect b = Normalised(box);
+  // A region excludes the right column and bottom row of its box.
+  b.Right -= 1;
+  b.Bottom -= 1;
+  if (b.IsEmpty()) return {};
+  return RoundRectInterior(b, ellipseW, ellipseH, true);
+}
 
 }  // namespace qk::gdi::shapes
