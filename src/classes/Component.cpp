@@ -20,9 +20,15 @@ std::string LowerAscii(std::string_view s) {
   return out;
 }
 
-void EraseOne(std::vector<TComponent*>& v, TComponent* c) {
-  auto it = std::find(v.begin(), v.end(), c);
-  if (it != v.end()) v.erase(it);
+// Searches from the back, where recently inserted components are.
+bool EraseOne(std::vector<TComponent*>& v, TComponent* c) {
+  for (std::size_t i = v.size(); i > 0; --i) {
+    if (v[i - 1] == c) {
+      v.erase(v.begin() + static_cast<std::ptrdiff_t>(i - 1));
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace
@@ -114,7 +120,10 @@ void TComponent::SetDesigning(bool value) {
 
 void TComponent::Insert(TComponent* AComponent) {
   m_components.push_back(AComponent);
+  m_unclassified.push_back(AComponent);
+  AComponent->m_listening = false;
   AComponent->m_owner = this;
+  if (m_owner) m_owner->AddListener(this);
   if (!AComponent->m_name.empty()) GetExtras().names[LowerAscii(AComponent->m_name)] = AComponent;
 }
 
@@ -124,6 +133,12 @@ void TComponent::Remove(TComponent* AComponent) {
   } else {
     EraseOne(m_components, AComponent);
   }
+  if (AComponent->m_listening) {
+    EraseOne(m_listeners, AComponent);
+  } else {
+    EraseOne(m_unclassified, AComponent);
+  }
+  AComponent->m_listening = false;
   AComponent->m_owner = nullptr;
   if (!AComponent->m_name.empty() && m_extras) {
     auto it = m_extras->names.find(LowerAscii(AComponent->m_name));
@@ -170,6 +185,32 @@ void TComponent::FreeNotification(TComponent* AComponent) {
   if (std::find(mine.begin(), mine.end(), AComponent) == mine.end()) mine.push_back(AComponent);
   auto& theirs = AComponent->GetExtras().freeNotifies;
   if (std::find(theirs.begin(), theirs.end(), this) == theirs.end()) theirs.push_back(this);
+  if (m_owner) m_owner->AddListener(this);
+  if (AComponent->m_owner) AComponent->m_owner->AddListener(AComponent);
+}
+
+void TComponent::AddListener(TComponent* AComponent) {
+  if (AComponent->m_owner != this || AComponent->m_listening) return;
+  EraseOne(m_unclassified, AComponent);
+  m_listeners.push_back(AComponent);
+  AComponent->m_listening = true;
+}
+
+void TComponent::ClassifyListeners(TComponent* except) {
+  std::size_t keep = 0;
+  for (TComponent* c : m_unclassified) {
+    if (c == except) {
+      m_unclassified[keep++] = c;  // still in its constructor: its class is not known yet
+      continue;
+    }
+    bool listens = c->ClassType()->OverridesNotification() || !c->m_components.empty() ||
+                   (c->m_extras && !c->m_extras->freeNotifies.empty());
+    if (listens) {
+      m_listeners.push_back(c);
+      c->m_listening = true;
+    }
+  }
+  m_unclassified.resize(keep);
 }
 
 void TComponent::RemoveFreeNotification(TComponent* AComponent) {
@@ -184,13 +225,14 @@ void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
   if (Operation == opRemove && AComponent && m_extras) {
     EraseOne(m_extras->freeNotifies, AComponent);
   }
+  ClassifyListeners(Operation == opInsert ? AComponent : nullptr);
   // The list may shrink while the message travels; re-check the index.
-  for (std::size_t i = m_components.size(); i > 0; --i) {
-    if (i > m_components.size()) {
-      i = m_components.size() + 1;
+  for (std::size_t i = m_listeners.size(); i > 0; --i) {
+    if (i > m_listeners.size()) {
+      i = m_listeners.size() + 1;
       continue;
     }
-    m_components[i - 1]->Notification(AComponent, Operation);
+    m_listeners[i - 1]->Notification(AComponent, Operation);
   }
 }
 

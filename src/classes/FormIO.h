@@ -59,6 +59,8 @@ class TReader : public TFiler {
   std::vector<TComponent*> m_loaded;   // every component read, in creation order
   std::vector<TComponent*> m_created;  // the ones this read created
   std::vector<Fixup> m_fixups;
+  const TClassInfo* m_lastClass = nullptr;
+  std::vector<std::string_view> m_path;  // reused by ReadProperty
 
   // Lookup of a defined property by name during ApplyDefined.
   std::string_view m_defineName;

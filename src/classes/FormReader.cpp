@@ -13,13 +13,25 @@ namespace {
 // Runs f; any library exception other than a positioned EReadError becomes
 // one that names the place and the context.
 template <class F>
-auto Guarded(int line, int column, const std::string& context, F&& f) -> decltype(f()) {
+auto Guarded(int line, int column, std::string_view context, F&& f) -> decltype(f()) {
   try {
     return f();
   } catch (const EReadError&) {
     throw;
   } catch (const Exception& e) {
-    formtext::TScanner::ErrorAt(line, column, context + ": " + e.Message());
+    formtext::TScanner::ErrorAt(line, column, std::string(context) + ": " + e.Message());
+  }
+}
+
+// The same with the context built only when something fails.
+template <class F>
+auto GuardedCreate(int line, int column, const std::string& name, F&& f) -> decltype(f()) {
+  try {
+    return f();
+  } catch (const EReadError&) {
+    throw;
+  } catch (const Exception& e) {
+    formtext::TScanner::ErrorAt(line, column, "creating " + name + ": " + e.Message());
   }
 }
 
@@ -152,7 +164,14 @@ TComponent* TReader::ReadObject(TComponent* parent, TComponent* owner, TComponen
   }
 
   auto findClass = [&]() -> const TClassInfo* {
-    const TClassInfo* cls = GetClass(className);
+    // Forms repeat a few classes many times; remember the last lookup.
+    const TClassInfo* cls = nullptr;
+    if (m_lastClass && detail::SameText(m_lastClass->ClassName(), className)) {
+      cls = m_lastClass;
+    } else {
+      cls = GetClass(className);
+      m_lastClass = cls;
+    }
     if (!cls) formtext::TScanner::ErrorAt(classLine, classColumn, "unknown class " + className +
                                                                       " (not registered)");
     if (!cls->CanCreate()) {
@@ -161,7 +180,7 @@ TComponent* TReader::ReadObject(TComponent* parent, TComponent* owner, TComponen
     }
     return cls;
   };
-  const std::string context = name.empty() ? className : name;
+  const std::string& context = name.empty() ? className : name;
 
   TComponent* comp = nullptr;
   if (depth == 0) {
@@ -177,7 +196,7 @@ TComponent* TReader::ReadObject(TComponent* parent, TComponent* owner, TComponen
         formtext::TScanner::ErrorAt(line, column, "an inherited root needs an existing component");
       }
       const TClassInfo* cls = findClass();
-      comp = Guarded(line, column, "creating " + context, [&] { return cls->Create(owner); });
+      comp = GuardedCreate(line, column, context, [&] { return cls->Create(owner); });
       m_rootCreated = true;
       m_created.push_back(comp);
     }
@@ -193,7 +212,7 @@ TComponent* TReader::ReadObject(TComponent* parent, TComponent* owner, TComponen
     StartLoading(comp);
   } else {
     const TClassInfo* cls = findClass();
-    comp = Guarded(line, column, "creating " + context, [&] { return cls->Create(m_root); });
+    comp = GuardedCreate(line, column, context, [&] { return cls->Create(m_root); });
     m_created.push_back(comp);
     StartLoading(comp);
     Guarded(line, column, context, [&] {
@@ -208,9 +227,13 @@ TComponent* TReader::ReadObject(TComponent* parent, TComponent* owner, TComponen
       m_scan.Expected("'end' to close object " + context + " opened at line " +
                       std::to_string(line));
     }
-    if (m_scan.TryKeyword("end")) break;
-    if (m_scan.AtKeyword("object") || m_scan.AtKeyword("inherited") ||
-        m_scan.AtKeyword("inline")) {
+    const std::string_view word = m_scan.PeekWord();
+    if (detail::SameText(word, "end")) {
+      m_scan.TryKeyword("end");
+      break;
+    }
+    if (detail::SameText(word, "object") || detail::SameText(word, "inherited") ||
+        detail::SameText(word, "inline")) {
       if (depth + 1 >= kMaxFormDepth) {
         m_scan.Error("objects nested deeper than " + std::to_string(kMaxFormDepth));
       }
@@ -225,7 +248,8 @@ TComponent* TReader::ReadObject(TComponent* parent, TComponent* owner, TComponen
 void TReader::ReadProperty(TComponent* comp) {
   m_scan.SkipSpace();
   const int line = m_scan.Line(), column = m_scan.Column();
-  std::vector<std::string_view> path;
+  std::vector<std::string_view>& path = m_path;
+  path.clear();
   path.push_back(m_scan.ReadIdent("a property name, 'object' or 'end'"));
   while (m_scan.Peek() == '.') {
     m_scan.Advance();
@@ -259,7 +283,7 @@ void TReader::ApplyPath(TComponent* comp, const std::vector<std::string_view>& p
         }
       }
       if (!list) return;
-      Guarded(line, column, std::string(path[i]), [&] {
+      Guarded(line, column, path[i], [&] {
         list->BeginUpdate();
         list->Clear();
         for (const TFormValue& item : value.Items) list->Add(item.Text);

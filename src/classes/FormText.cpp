@@ -93,6 +93,14 @@ bool TScanner::TryKeyword(std::string_view keyword) {
   return true;
 }
 
+std::string_view TScanner::PeekWord() const {
+  std::size_t end = m_pos;
+  if (end < m_text.size() && IsIdentStart(m_text[end])) {
+    while (end < m_text.size() && IsIdentChar(m_text[end])) ++end;
+  }
+  return m_text.substr(m_pos, end - m_pos);
+}
+
 bool TScanner::AtKeyword(std::string_view keyword) {
   std::size_t save = m_pos;
   bool found = TryKeyword(keyword);

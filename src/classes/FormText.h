@@ -31,6 +31,8 @@ class TScanner {
   std::string_view ReadIdent(const char* what);
   // True and consumed when the next identifier is keyword (ignoring case).
   bool TryKeyword(std::string_view keyword);
+  // The identifier at the current position without consuming it ("" if none).
+  std::string_view PeekWord() const;
   // True when the next identifier is keyword, without consuming it.
   bool AtKeyword(std::string_view keyword);
   void Expect(char c, const char* what);

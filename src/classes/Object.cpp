@@ -1,16 +1,45 @@
 // TObject and TClassInfo.
 #include "quorvelkit/classes/Object.h"
 
+#include <unordered_map>
+
 #include "quorvelkit/classes/Component.h"
 #include "quorvelkit/rtl/Exceptions.h"
 
 namespace qk {
 
 TClassInfo::TClassInfo(const char* name, const TClassInfo* parent, TFactory factory,
-                       TPublish publish)
-    : m_name(name), m_parent(parent), m_factory(factory), m_publish(publish) {}
+                       TPublish publish, bool declaresNotification)
+    : m_name(name),
+      m_parent(parent),
+      m_factory(factory),
+      m_publish(publish),
+      m_declaresNotification(declaresNotification) {}
+
+bool TClassInfo::OverridesNotification() const {
+  const TClassInfo* base = TComponent::ClassInfo();
+  for (const TClassInfo* c = this; c && c != base; c = c->m_parent) {
+    if (c->m_declaresNotification) return true;
+  }
+  return false;
+}
+
+struct TClassInfo::Index {
+  std::unordered_map<std::string, std::size_t> byName;
+};
 
 TClassInfo::~TClassInfo() = default;
+
+namespace {
+// Property names are short: lower-casing into a small buffer avoids the heap.
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  }
+  return out;
+}
+}  // namespace
 
 bool TClassInfo::InheritsFrom(const TClassInfo* other) const {
   for (const TClassInfo* c = this; c; c = c->m_parent) {
@@ -29,16 +58,18 @@ const TPropList& TClassInfo::Properties() const {
     auto list = std::make_unique<TPropList>();
     if (m_parent) *list = m_parent->Properties();
     if (m_publish) m_publish(*list);
+    auto index = std::make_unique<Index>();
+    for (std::size_t i = 0; i < list->size(); ++i) index->byName.emplace(Lower((*list)[i].Name), i);
     m_props = std::move(list);
+    m_index = std::move(index);
   });
   return *m_props;
 }
 
 const TPropInfo* TClassInfo::FindProperty(std::string_view name) const {
-  for (const TPropInfo& p : Properties()) {
-    if (detail::SameText(p.Name, name)) return &p;
-  }
-  return nullptr;
+  const TPropList& props = Properties();
+  auto it = m_index->byName.find(Lower(name));
+  return it == m_index->byName.end() ? nullptr : &props[it->second];
 }
 
 TObject::~TObject() = default;

@@ -145,11 +145,19 @@ class TComponent : public TPersistent {
   void Remove(TComponent* AComponent);
   Extras& GetExtras();
   void RunDestruction();
+  void AddListener(TComponent* AComponent);
+  void ClassifyListeners(TComponent* except);
   void IncludeState(TComponentStateFlag f) { m_state.Include(f); }
   void ExcludeState(TComponentStateFlag f) { m_state.Exclude(f); }
 
   TComponent* m_owner = nullptr;
   std::vector<TComponent*> m_components;
+  // The owned components that Notification must reach: those whose class
+  // overrides it, that own components or that have FreeNotification links.
+  // Components are sorted into it lazily, once their construction is over.
+  std::vector<TComponent*> m_listeners;
+  std::vector<TComponent*> m_unclassified;
+  bool m_listening = false;  // in the owner's m_listeners
   std::string m_name;
   int m_tag = 0;
   TComponentState m_state;

@@ -32,7 +32,8 @@ class TClassInfo {
   using TFactory = TComponent* (*)(TComponent* owner);
   using TPublish = void (*)(TPropList& list);
 
-  TClassInfo(const char* name, const TClassInfo* parent, TFactory factory, TPublish publish);
+  TClassInfo(const char* name, const TClassInfo* parent, TFactory factory, TPublish publish,
+             bool declaresNotification = false);
   TClassInfo(const TClassInfo&) = delete;
   TClassInfo& operator=(const TClassInfo&) = delete;
   ~TClassInfo();
@@ -47,6 +48,10 @@ class TClassInfo {
   // class cannot be created (abstract or no component).
   TComponent* Create(TComponent* owner) const;
 
+  // True when the class or an ancestor below TComponent overrides
+  // Notification; owners skip plain components when they broadcast.
+  bool OverridesNotification() const;
+
   const TPropList& Properties() const;
   // Case-insensitive lookup, as property names in form files are.
   const TPropInfo* FindProperty(std::string_view name) const;
@@ -56,8 +61,11 @@ class TClassInfo {
   const TClassInfo* m_parent;
   TFactory m_factory;
   TPublish m_publish;
+  bool m_declaresNotification;
   mutable std::once_flag m_once;
   mutable std::unique_ptr<TPropList> m_props;
+  struct Index;
+  mutable std::unique_ptr<Index> m_index;  // lower-case name -> position in m_props
 };
 
 namespace detail {
@@ -74,6 +82,14 @@ constexpr TClassInfo::TFactory FactoryOf() {
     return nullptr;
   }
 }
+template <class T>
+struct MemberClass {
+  using type = void;
+};
+template <class C, class R, class... A>
+struct MemberClass<R (C::*)(A...)> {
+  using type = C;
+};
 }  // namespace detail
 
 // Put QK_CLASS(Class, Parent) first in the body of every class derived from
@@ -88,7 +104,8 @@ constexpr TClassInfo::TFactory FactoryOf() {
   static const ::qk::TClassInfo* ClassInfo() {                                                \
     static const ::qk::TClassInfo info(#Class, Parent::ClassInfo(),                           \
                                        ::qk::detail::FactoryOf<Class>(),                      \
-                                       &Class::template qkPublishThunk<Class>);               \
+                                       &Class::template qkPublishThunk<Class>,                \
+                                       Class::template qkDeclaresNotification<Class>());      \
     return &info;                                                                             \
   }                                                                                           \
   const ::qk::TClassInfo* ClassType() const override { return Class::ClassInfo(); }           \
@@ -101,6 +118,15 @@ constexpr TClassInfo::TFactory FactoryOf() {
       Self::Publish(publisher);                                                               \
     } else {                                                                                  \
       (void)list;                                                                             \
+    }                                                                                         \
+  }                                                                                           \
+  template <class Self>                                                                       \
+  static constexpr bool qkDeclaresNotification() {                                            \
+    if constexpr (requires { &Self::Notification; }) {                                        \
+      return std::is_same_v<typename ::qk::detail::MemberClass<decltype(&Self::Notification)>::type, \
+                            Self>;                                                            \
+    } else {                                                                                  \
+      return false;                                                                           \
     }                                                                                         \
   }                                                                                           \
                                                                                               \
