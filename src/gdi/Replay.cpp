@@ -136,6 +136,13 @@ std::vector<std::string_view> SplitWords(std::string_view text) {
 
 constexpr int kSlots = 10;
 
+void CheckPixels(Line& l, int w, int h) {
+  if (static_cast<long long>(w) * h > kReplayMaxPixels) {
+    l.Fail(std::to_string(w) + " x " + std::to_string(h) + " pixels is more than a script may use (" +
+           std::to_string(kReplayMaxPixels) + ")");
+  }
+}
+
 struct Target {
   Surface surface;
   Dc dc;
@@ -178,6 +185,7 @@ void Replayer::Size(Line& l) {
   if (m_canvas) l.Fail("'size' may appear only once");
   const int w = l.Int("width", 0, kReplayMaxCoord), h = l.Int("height", 0, kReplayMaxCoord);
   l.Done();
+  CheckPixels(l, w, h);
   m_canvas = std::make_unique<Target>();
   m_canvas->surface = Surface(w, h);
   m_canvas->dc.SelectSurface(&m_canvas->surface);
@@ -273,6 +281,7 @@ void Replayer::Bitmap(Line& l, std::string_view op) {
     static constexpr std::array<const char*, 2> kKinds{"color", "mono"};
     const int kind = l.Choice("a bitmap kind", kKinds);
     l.Done();
+    CheckPixels(l, w, h);
     auto& slot = m_bitmaps[static_cast<std::size_t>(n)];
     if (slot && m_current == slot.get()) l.Fail("bitmap slot " + std::to_string(n) + " is selected");
     auto t = std::make_unique<Target>();

@@ -98,6 +98,7 @@ TEST(ReplayTest, MalformedScriptsNameTheLine) {
       {"size 4 4\nselect 12\n", "line 2: a bitmap slot (0 to 9) 12 is outside"},
       {"size 4 4\nellipse 0 0 4 4 9\n", "line 2: unexpected word '9'"},
       {"size 99999999 1\n", "line 1: width 99999999 is outside"},
+      {"size 65536 65536\n", "line 1: 65536 x 65536 pixels is more than a script may use"},
       {"size 4 4\npatblt 0 0 2 2 F0002\n", "line 2: expected a raster operation"},
       {"size 4 4\nbitblt 0 0 2 2 1 0 0 CC0020\n", "line 2: bitmap slot 1 is empty"},
       {"size 4 4\nsize 4 4\n", "line 2: 'size' may appear only once"},

@@ -12,6 +12,8 @@ namespace qk::gdi {
 // Coordinates and sizes a script may use; anything beyond is rejected so a
 // hostile script cannot ask for unbounded work.
 constexpr int kReplayMaxCoord = 1 << 16;
+// Largest canvas or bitmap a script may create, in pixels (64 MB each).
+constexpr long long kReplayMaxPixels = 1LL << 24;
 
 // Replays `script` and returns the canvas. A malformed line raises
 // EConvertError whose message starts with "line N: " and says what was
