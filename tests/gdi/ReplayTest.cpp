@@ -29,6 +29,22 @@ fs::path CasesDir() {
   return fs::path(QK_SOURCE_DIR) / ".." / "shared" / "gdi-reference" / "cases";
 }
 
+// Leaves the replayed image and a difference map (red where pixels differ)
+// in the build tree for a case that does not match.
+void WriteActual(const std::string& name, const Surface& got, const Surface& want) {
+  const fs::path dir = fs::path(QK_BINARY_DIR) / "gdi-replay";
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  Surface map(want.Width(), want.Height());
+  for (int y = 0; y < want.Height() && got.Height() == want.Height(); ++y) {
+    for (int x = 0; x < want.Width() && got.Width() == want.Width(); ++x) {
+      map.Set(x, y, got.At(x, y) != want.At(x, y) ? 0xFF0000u : (want.At(x, y) >> 2 & 0x3F3F3Fu) + 0xC0C0C0u);
+    }
+  }
+  std::ofstream(dir / (name + ".actual.ppm"), std::ios::binary) << EncodePpm(got);
+  std::ofstream(dir / (name + ".diff.ppm"), std::ios::binary) << EncodePpm(map);
+}
+
 std::string ReadAll(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   std::ostringstream s;
@@ -66,6 +82,7 @@ TEST(ReplayTest, EveryReferenceCase) {
           for (int x = 0; x < want.Width(); ++x) diff += got.At(x, y) != want.At(x, y);
         }
       }
+      if (diff > 0) WriteActual(name, got, want);
     } catch (const Exception& e) {
       error = e.Message();
       diff = -1;
@@ -84,8 +101,9 @@ TEST(ReplayTest, EveryReferenceCase) {
       if (diff < 0) ADD_FAILURE() << name << ": " << error;
     }
   }
-  std::printf("%s%d/%zu cases exact, %ld pixels differ\n", report.str().c_str(), exact,
-              scripts.size(), total);
+  std::printf("%s%d/%zu cases exact, %ld pixels differ (images of differing cases in %s)\n",
+              report.str().c_str(), exact, scripts.size(), total,
+              (fs::path(QK_BINARY_DIR) / "gdi-replay").string().c_str());
 }
 
 TEST(ReplayTest, MalformedScriptsNameTheLine) {
