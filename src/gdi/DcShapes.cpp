@@ -109,7 +109,7 @@ void Dc::Ellipse(int left, int top, int right, int bottom) {
   TRect box{left, top, right, bottom};
   const bool wide = m_s.Pen.Width > 1 && m_s.Pen.Style != PenStyle::Clear;
   if (wide && m_s.Pen.Style == PenStyle::InsideFrame) box = shapes::InsideFrame(box, m_s.Pen.Width);
-  OutlineAndFill(shapes::EllipseInterior(box, Penless()), wide ? PixelPath{} : shapes::EllipseOutline(box),
+  OutlineAndFill(shapes::EllipseInterior(box, true), wide ? PixelPath{} : shapes::EllipseOutline(box),
                  wide ? shapes::WideEllipse(box, m_s.Pen.Width) : SpanList{});
 }
 
