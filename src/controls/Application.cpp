@@ -28,6 +28,7 @@ TApplication::TApplication(TComponent* AOwner)
 TApplication::~TApplication() = default;
 
 void TApplication::Initialize() {
+  RegisterStandardControls();
   // Threads that queue synchronised calls wake the loop.
   WakeMainThread = [] { Platform().Wake(); };
 }

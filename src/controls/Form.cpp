@@ -113,6 +113,11 @@ void TCustomForm::BeforeDestruction() {
 void TCustomForm::Loaded() {
   TWinControl::Loaded();
   Realign();
+  // An ActiveControl read from the form file takes the focus now.
+  if (TWinControl* c = m_activeControl) {
+    m_activeControl = nullptr;
+    if (c->CanFocus()) FocusControl(c);
+  }
   TNotifyEvent h = OnCreate;
   if (h) h(this);
 }
@@ -472,6 +477,11 @@ void TCustomForm::CMDialogKey(TMessage& m) {
     }
   }
   TWinControl::CMDialogKey(m);
+}
+
+void TCustomForm::CMTextChanged(TMessage& m) {
+  TWinControl::CMTextChanged(m);
+  if (m_window) Platform().SetWindowCaption(m_window, Caption());
 }
 
 void TCustomForm::SetActiveControl(TWinControl* v) {

@@ -295,6 +295,11 @@ void TWinControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   if (w != Width() || h != Height()) Realign();
 }
 
+void TWinControl::Loaded() {
+  TControl::Loaded();
+  if (m_alignPending) Realign();
+}
+
 void TWinControl::EnableAlign() {
   if (m_alignDisabled > 0 && --m_alignDisabled == 0 && m_alignPending) Realign();
 }

@@ -117,6 +117,7 @@ class TCustomForm : public TWinControl, public IPlatformWindowClient {
   virtual void Activate();
   virtual void Deactivate();
   void CMDialogKey(TMessage& Message) override;
+  void CMTextChanged(TMessage& Message) override;
   virtual void CreateWindowHandle();
   virtual TPlatformWindowParams WindowParams() const;
   void Resize() override;
@@ -188,6 +189,9 @@ class THintWindow : public TCustomForm {
 
 // The class the application makes its hint window from.
 extern const TClassInfo* HintWindowClass;
+
+// Registers the standard control classes for form files (idempotent).
+void RegisterStandardControls();
 
 // The screen: its size, the forms, the cursor shown over every form.
 class TScreen : public TComponent {

@@ -1,0 +1,70 @@
+// Registers the standard controls with the class registry, so that form
+// files can name them.
+#include "quorvelkit/classes/Registry.h"
+#include "quorvelkit/controls/Application.h"
+#include "quorvelkit/controls/ExtCtrls.h"
+#include "quorvelkit/controls/Menus.h"
+#include "quorvelkit/controls/Publish.h"
+
+namespace qk {
+
+void RegisterStandardControls() {
+  RegisterClasses({TForm::ClassInfo(), TLabel::ClassInfo(), TButton::ClassInfo(),
+                   TRadioButton::ClassInfo(), TEdit::ClassInfo(), TMemo::ClassInfo(),
+                   TListBox::ClassInfo(), TPanel::ClassInfo(), TBevel::ClassInfo(),
+                   TShape::ClassInfo(), TImage::ClassInfo(), TScrollBox::ClassInfo(),
+                   TPageControl::ClassInfo(), TTabSheet::ClassInfo(), TPopupMenu::ClassInfo(),
+                   TMenuItem::ClassInfo(), TTimer::ClassInfo()});
+}
+
+void TCustomForm::Publish(TPublisher<TCustomForm>& p) {
+  p.Component("ActiveControl", &TCustomForm::ActiveControl, [](TCustomForm& f, TWinControl* c) {
+    // While loading, the control may not be focusable yet; remember it.
+    if (!c || f.ComponentState().Contains(csLoading) || !c->CanFocus()) {
+      f.m_activeControl = c;
+    } else {
+      f.SetActiveControl(c);
+    }
+  });
+  p.Enum("BorderStyle", &TCustomForm::BorderStyle, &TCustomForm::SetBorderStyle, bsSizeable,
+         EnumType("TFormBorderStyle", {"bsNone", "bsSingle", "bsSizeable", "bsDialog",
+                                       "bsToolWindow", "bsSizeToolWin"}));
+  publish::Caption(p);
+  p.Integer("ClientHeight", &TCustomForm::ClientHeight, &TCustomForm::SetClientHeight, 0).Stored(false);
+  p.Integer("ClientWidth", &TCustomForm::ClientWidth, &TCustomForm::SetClientWidth, 0).Stored(false);
+  publish::Color(p, clBtnFace);
+  publish::Enabled(p);
+  publish::Font(p);
+  p.Enum("FormStyle", &TCustomForm::FormStyle, &TCustomForm::SetFormStyle, fsNormal,
+         EnumType("TFormStyle", {"fsNormal", "fsMDIChild", "fsMDIForm", "fsStayOnTop"}));
+  p.Bool("KeyPreview", &TCustomForm::KeyPreview, &TCustomForm::SetKeyPreview, false);
+  publish::ParentFont(p, false);
+  publish::PopupMenu(p);
+  p.Enum("Position", &TCustomForm::Position, &TCustomForm::SetPosition, poDesigned,
+         EnumType("TPosition", {"poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly",
+                                "poScreenCenter"}));
+  publish::ShowHint(p);
+  p.Bool("Visible", &TCustomForm::Visible, &TCustomForm::SetVisible, false);
+  p.Enum("WindowState", &TCustomForm::WindowState, &TCustomForm::SetWindowState, wsNormal,
+         EnumType("TWindowState", {"wsNormal", "wsMinimized", "wsMaximized"}));
+#define QK_FORM_EVENT(Name)                                                              \
+  p.Event(#Name, [](const TCustomForm& f) -> const TNotifyEvent& { return f.Name; },     \
+          [](TCustomForm& f, TNotifyEvent e) { f.Name = std::move(e); })
+  QK_FORM_EVENT(OnActivate);
+  publish::OnClick(p);
+  p.Event("OnClose", [](const TCustomForm& f) -> const TCloseEvent& { return f.OnClose; },
+          [](TCustomForm& f, TCloseEvent e) { f.OnClose = std::move(e); }, "TCloseEvent");
+  QK_FORM_EVENT(OnCreate);
+  publish::OnDblClick(p);
+  QK_FORM_EVENT(OnDestroy);
+  QK_FORM_EVENT(OnDeactivate);
+  QK_FORM_EVENT(OnHide);
+  publish::KeyEvents(p);
+  publish::OnMouseDown(p), publish::OnMouseMove(p), publish::OnMouseUp(p);
+  QK_FORM_EVENT(OnPaint);
+  QK_FORM_EVENT(OnResize);
+  QK_FORM_EVENT(OnShow);
+#undef QK_FORM_EVENT
+}
+
+}  // namespace qk
