@@ -24,47 +24,31 @@ void AddDot(TPoint p, int width, SpanList& out) {
   AppendRows(q, l, t, 0, 0, true, out);
 }
 
-struct RealPoint {
-  double x = 0, y = 0;
-};
-
-// Scan conversion of a convex polygon with real vertices, same rule as the
-// integer polygon fill.
-void FillConvex(const RealPoint* v, int n, SpanList& out) {
-  double yMin = v[0].y, yMax = v[0].y;
-  for (int i = 1; i < n; ++i) {
-    yMin = std::min(yMin, v[i].y);
-    yMax = std::max(yMax, v[i].y);
-  }
-  const int r0 = static_cast<int>(std::ceil(yMin)), r1 = static_cast<int>(std::ceil(yMax));
-  for (int y = r0; y < r1; ++y) {
-    double xs[8];
-    int k = 0;
-    for (int i = 0; i < n && k < 8; ++i) {
-      const RealPoint a = v[i], b = v[(i + 1) % n];
-      if (a.y == b.y) continue;
-      const double lo = std::min(a.y, b.y), hi = std::max(a.y, b.y);
-      if (y < lo || y >= hi) continue;
-      xs[k++] = a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y);
-    }
-    if (k < 2) continue;
-    std::sort(xs, xs + k);
-    const int x0 = static_cast<int>(std::ceil(xs[0])), x1 = static_cast<int>(std::ceil(xs[k - 1]));
-    if (x1 > x0) out.push_back({y, x0, x1});
-  }
-}
-
+// The body of a segment is the parallelogram between two copies of it moved
+// by whole-pixel offsets along its normal n (taken pointing right, or down
+// when the segment is horizontal): one side at -w/2 n rounded, the other
+// the full width w n further, rounded away from the segment, so that the
+// body is never thinner than the pen.
 void AddBody(TPoint a, TPoint b, int width, SpanList& out) {
   if (a == b) return;
   const double dx = static_cast<double>(b.X) - a.X, dy = static_cast<double>(b.Y) - a.Y;
   const double len = std::sqrt(dx * dx + dy * dy);
-  const double h = width / 2.0;
-  const double nx = -dy / len * h, ny = dx / len * h;
-  const double off = (width % 2 == 0) ? -0.5 : 0.0;
-  const double ax = a.X + off, ay = a.Y + off, bx = b.X + off, by = b.Y + off;
-  const RealPoint quad[4] = {RealPoint{ax + nx, ay + ny}, RealPoint{bx + nx, by + ny}, RealPoint{bx - nx, by - ny},
-                             RealPoint{ax - nx, ay - ny}};
-  FillConvex(quad, 4, out);
+  double nx = dy / len, ny = -dx / len;
+  if (nx < 0 || (nx == 0 && ny < 0)) {
+    nx = -nx;
+    ny = -ny;
+  }
+  constexpr double kEps = 1e-9;
+  auto roundHalfUp = [](double v) { return static_cast<int>(std::floor(v + 0.5 + kEps)); };
+  auto away = [](double v) {
+    return v >= 0 ? static_cast<int>(std::ceil(v - kEps)) : -static_cast<int>(std::ceil(-v - kEps));
+  };
+  const TPoint lo{roundHalfUp(-width / 2.0 * nx), roundHalfUp(-width / 2.0 * ny)};
+  const TPoint hi{lo.X + away(width * nx), lo.Y + away(width * ny)};
+  const TPoint quad[4] = {{a.X + lo.X, a.Y + lo.Y}, {b.X + lo.X, b.Y + lo.Y}, {b.X + hi.X, b.Y + hi.Y},
+                          {a.X + hi.X, a.Y + hi.Y}};
+  SpanList body = PolygonInterior(quad, FillMode::Alternate);
+  out.insert(out.end(), body.begin(), body.end());
 }
 
 }  // namespace
