@@ -4,3 +4,4 @@
 
 #include "quorvelkit/pack/services/Calc.h"
 #include "quorvelkit/pack/services/MathHelpers.h"
+#include "quorvelkit/pack/frame/FindForm.h"

@@ -212,6 +212,8 @@ void TPopupMenu::Popup(int X, int Y) {
   g_activeMenu = this;
 }
 
+TCustomForm* TPopupMenu::Window() const { return m_window; }
+
 void TPopupMenu::CloseMenu() {
   if (m_window) m_window->Hide();
   if (g_activeMenu == this) g_activeMenu = nullptr;

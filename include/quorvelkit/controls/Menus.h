@@ -12,6 +12,7 @@
 namespace qk {
 
 class TPopupWindow;
+class TCustomForm;
 
 // One item of a menu, with its sub-items. The item owns nothing; items
 // are owned by the form like other components and nested by parent.
@@ -81,7 +82,7 @@ class TPopupMenu : public TComponent {
   virtual void Popup(int X, int Y);
   void CloseMenu();
   // The window showing the menu (null when it never popped up).
-  TPopupWindow* Window() const { return m_window; }
+  TCustomForm* Window() const;
   // The item at a point of the menu window, or null (lines and hidden items never).
   TMenuItem* ItemAt(TPoint client) const;
   // Where an item sits in the window's client area.
