@@ -1,6 +1,7 @@
 #include "quorvelkit/pack/services/Calc.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include <cmath>
 #include <numbers>
@@ -169,6 +170,34 @@ TEST(Calc, ExpressionIsCutTo254CharactersAndScanStaysInBounds) {
   EXPECT_EQ(calc.CalcResult(), TqkNumberMissing);
   calc.SetCalcLine(std::string(63, '(') + std::string("SIN(COS(ABS(") + std::string(179, '('));
   EXPECT_EQ(calc.CalcResult(), TqkNumberMissing);
+}
+
+// The deepest nestings evaluated on a thread with a small stack (1 MiB,
+// an eighth of the usual size), so that the recursion's frames stay small in
+// every build, sanitizers included.
+TEST(Calc, DeepestNestingFitsASmallStack) {
+  struct Run {
+    static void* Body(void* arg) {
+      auto* codes = static_cast<std::vector<int>*>(arg);
+      TqCalc calc(nullptr);
+      calc.SetCalcLine(std::string(254, '('));
+      codes->push_back(calc.CalcResult());
+      std::string sins;
+      while (sins.size() < 252) sins += "SIN(";
+      calc.SetCalcLine(sins + "1");
+      codes->push_back(calc.CalcResult());
+      return nullptr;
+    }
+  };
+  std::vector<int> codes;
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setstacksize(&attr, 1 << 20);
+  pthread_t thread;
+  ASSERT_EQ(pthread_create(&thread, &attr, &Run::Body, &codes), 0);
+  pthread_join(thread, nullptr);
+  pthread_attr_destroy(&attr);
+  EXPECT_EQ(codes, (std::vector<int>{TqkNumberMissing, TqkRightPar}));
 }
 
 TEST(Calc, TextIsWindows1252Inside) {
