@@ -247,7 +247,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs) {
       if (r.error_occurred) continue;
-      times[r.benchmark_name()] = r.GetAdjustedRealTime();
+      times[r.benchmark_name()] = r.GetAdjustedCPUTime();  // CPU time: steadier on a shared machine
     }
   }
   std::map<std::string, double> times;

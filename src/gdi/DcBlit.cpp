@@ -88,7 +88,7 @@ void Dc::RopRect(const TRect& deviceRect, std::uint32_t rop, const SourceBlock* 
         case 0xFF: RowOp(d, s, n, ink, a, y, [](Pixel, Pixel, Pixel) { return kPixelMask; }); break;
         case 0x55: RowOp(d, s, n, ink, a, y, [](Pixel, Pixel, Pixel dd) { return ~dd; }); break;
         case 0xCC:
-          std::memmove(d, s, sizeof(Pixel) * static_cast<std::size_t>(n));
+          std::memcpy(d, s, sizeof(Pixel) * static_cast<std::size_t>(n));  // overlap was copied away
           break;
         case 0xF0:
           if (ink.solid) {

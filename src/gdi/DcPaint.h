@@ -4,6 +4,9 @@
 
 #include <cstring>
 #include <cwchar>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <span>
 #include <vector>
 
@@ -59,15 +62,32 @@ class ClipList {
   TRect m_box;
 };
 
-// Fills n pixels with c. Where wchar_t is a 32-bit word the C library's
-// wmemset does it at memset speed; otherwise a plain loop.
+// Fills n pixels with c. With SSE2 (every x86-64) runs are written four
+// pixels per store, the tail by one overlapping store; elsewhere, where
+// wchar_t is a 32-bit word, the C library's wmemset; else a plain loop.
 inline void FillPixels(Pixel* b, std::size_t n, Pixel c) {
+#if defined(__SSE2__)
+  if (n >= 4) {
+    const __m128i v = _mm_set1_epi32(static_cast<int>(c));
+    std::size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(b + i), v);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(b + i + 4), v);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(b + i + 8), v);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(b + i + 12), v);
+    }
+    for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(b + i), v);
+    if (i < n) _mm_storeu_si128(reinterpret_cast<__m128i*>(b + n - 4), v);
+    return;
+  }
+#else
   if constexpr (sizeof(wchar_t) == sizeof(Pixel)) {
     if (n >= 16) {
       std::wmemset(reinterpret_cast<wchar_t*>(b), static_cast<wchar_t>(c), n);
       return;
     }
   }
+#endif
   for (std::size_t i = 0; i < n; ++i) b[i] = c;
 }
 

@@ -138,7 +138,13 @@ void Dc::PaintRects(std::span<const TRect> rects, const Ink& ink) {
       // The common case: one clip rectangle, one colour.
       const int x0 = std::max(r.Left, clip.Box().Left), x1 = std::min(r.Right, clip.Box().Right);
       if (x0 >= x1) continue;
-      for (int y = y0; y < y1; ++y) PaintRow(*m_target, y, x0, x1, ink);
+      if (ink.rop2 == R2_COPYPEN) {
+        for (int y = y0; y < y1; ++y) {
+          FillPixels(m_target->Row(y) + x0, static_cast<std::size_t>(x1 - x0), ink.color);
+        }
+      } else {
+        for (int y = y0; y < y1; ++y) PaintRow(*m_target, y, x0, x1, ink);
+      }
       continue;
     }
     for (int y = y0; y < y1; ++y) {
