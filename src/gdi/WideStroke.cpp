@@ -26,9 +26,8 @@ void AddDot(TPoint p, int width, SpanList& out) {
 
 // The body of a segment is the parallelogram between two copies of it moved
 // by whole-pixel offsets along its normal n (taken pointing right, or down
-// when the segment is horizontal): one side at -w/2 n rounded, the other
-// the full width w n further, rounded away from the segment, so that the
-// body is never thinner than the pen.
+// when the segment is horizontal): one side at -w/2 n rounded to nearest,
+// the other at +w/2 n moved away from the segment to a whole pixel.
 void AddBody(TPoint a, TPoint b, int width, SpanList& out) {
   if (a == b) return;
   const double dx = static_cast<double>(b.X) - a.X, dy = static_cast<double>(b.Y) - a.Y;
@@ -40,11 +39,16 @@ void AddBody(TPoint a, TPoint b, int width, SpanList& out) {
   }
   constexpr double kEps = 1e-9;
   auto roundHalfUp = [](double v) { return static_cast<int>(std::floor(v + 0.5 + kEps)); };
-  auto away = [](double v) {
-    return v >= 0 ? static_cast<int>(std::ceil(v - kEps)) : -static_cast<int>(std::ceil(-v - kEps));
+  // Away from the segment: to the next whole pixel strictly beyond, except
+  // on horizontal and vertical segments, whose sides lie on whole pixels.
+  const bool axis = a.X == b.X || a.Y == b.Y;
+  auto away = [axis](double v) {
+    const double m = std::fabs(v);
+    const int k = axis ? static_cast<int>(std::ceil(m - kEps)) : static_cast<int>(std::floor(m + kEps)) + 1;
+    return v >= 0 ? k : -k;
   };
   const TPoint lo{roundHalfUp(-width / 2.0 * nx), roundHalfUp(-width / 2.0 * ny)};
-  const TPoint hi{lo.X + away(width * nx), lo.Y + away(width * ny)};
+  const TPoint hi{away(width / 2.0 * nx), away(width / 2.0 * ny)};
   const TPoint quad[4] = {{a.X + lo.X, a.Y + lo.Y}, {b.X + lo.X, b.Y + lo.Y}, {b.X + hi.X, b.Y + hi.Y},
                           {a.X + hi.X, a.Y + hi.Y}};
   SpanList body = PolygonInterior(quad, FillMode::Alternate);
