@@ -17,11 +17,16 @@ namespace {
 
 // The dot a pen of `width` leaves at p. Even widths centre it half a pixel
 // up and left of p.
-void AddDot(TPoint p, int width, SpanList& out) {
-  const int l = p.X - width / 2, t = p.Y - width / 2;
+SpanList Dot(int width) {
   Quadrant q;
   q.Build(width, width);
-  AppendRows(q, l, t, 0, 0, true, out);
+  SpanList dot;
+  AppendRows(q, -(width / 2), -(width / 2), 0, 0, true, dot);
+  return dot;
+}
+
+void AddDot(TPoint p, const SpanList& dot, SpanList& out) {
+  for (const Span& s : dot) out.push_back({s.y + p.Y, s.x0 + p.X, s.x1 + p.X});
 }
 
 // The body of a segment is the parallelogram between two copies of it moved
@@ -65,17 +70,30 @@ SpanList WidePolyline(std::span<const TPoint> pts, bool closed, int width) {
     CheckCoord(p.Y);
   }
   width = std::max(width, 1);
-  for (std::size_t i = 0; i < pts.size(); ++i) AddDot(pts[i], width, out);
+  const SpanList dot = Dot(width);
+  for (std::size_t i = 0; i < pts.size(); ++i) AddDot(pts[i], dot, out);
   for (std::size_t i = 0; i + 1 < pts.size(); ++i) AddBody(pts[i], pts[i + 1], width, out);
   if (closed && pts.size() > 2) AddBody(pts.back(), pts.front(), width, out);
   NormaliseSpans(out);
   return out;
 }
 
-SpanList WideEllipse(const TRect&, int) { return {}; }
-SpanList WideArc(const TRect&, TPoint, TPoint, int) { return {}; }
+// Curves are stroked as a closed or open wide polyline through the pixels of
+// their cosmetic outline.
+SpanList WideEllipse(const TRect& box, int width) {
+  const PixelPath path = EllipseOutline(box);
+  return WidePolyline(path, true, width);
+}
+
+SpanList WideArc(const TRect& box, TPoint radial1, TPoint radial2, int width) {
+  const PixelPath path = ArcOutline(box, radial1, radial2);
+  return WidePolyline(path, false, width);
+}
 SpanList WidePie(const TRect&, TPoint, TPoint, int) { return {}; }
 SpanList WideChord(const TRect&, TPoint, TPoint, int) { return {}; }
-SpanList WideRoundRect(const TRect&, int, int, int) { return {}; }
+SpanList WideRoundRect(const TRect& box, int ellipseW, int ellipseH, int width) {
+  const PixelPath path = RoundRectOutline(box, ellipseW, ellipseH);
+  return WidePolyline(path, true, width);
+}
 
 }  // namespace qk::gdi::shapes
