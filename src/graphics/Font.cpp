@@ -99,6 +99,12 @@ void TFont::SetAntialias(bool v) {
   Changed();
 }
 
+void TFont::SetLogFont(const gdi::LogFont& lf) {
+  if (lf == m_lf) return;
+  m_lf = lf;
+  Changed();
+}
+
 void TFont::Assign(const TPersistent* Source) {
   if (auto* f = dynamic_cast<const TFont*>(Source)) {
     if (f == this) return;

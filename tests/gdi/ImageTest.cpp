@@ -72,6 +72,16 @@ TEST(Bmp, RoundTripsEveryDepthAndLayout) {
   }
 }
 
+TEST(Bmp, FileHeaderWithOnlyItsTypeSetFindsTheBitsAfterThePalette) {
+  // A header of "BM" and zeros in front of a bare DIB, as a loader of
+  // bitmap resources builds it.
+  const Bytes dib = WriteBmp(Checker(5, 3, 16), {4, false});
+  Bytes f = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  f.insert(f.end(), dib.begin(), dib.end());
+  EXPECT_TRUE(ReadBmp(f).surface == Checker(5, 3, 16));
+  EXPECT_THROW(ReadBmp(Bytes(f.begin(), f.begin() + 14)), EReadError);
+}
+
 TEST(Bmp, MonochromeSurfaceStaysMonochrome) {
   Surface m(9, 3, SurfaceKind::Mono, 0xFFFFFF);
   m.Set(0, 0, 0), m.Set(8, 2, 0);

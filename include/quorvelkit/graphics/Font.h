@@ -52,7 +52,10 @@ class TFont : public TGraphicsObject {
   void Assign(const TPersistent* Source) override;
 
   // The description and the realised font (made on first use after a change).
+  // SetLogFont stands in for assigning a font handle: every property that
+  // the description holds takes its value from it.
   const gdi::LogFont& GetLogFont() const { return m_lf; }
+  void SetLogFont(const gdi::LogFont& lf);
   std::shared_ptr<const gdi::Font> Handle() const;
 
  protected:

@@ -23,18 +23,26 @@ namespace qk::gdi {
 
 namespace {
 
+// FreeType lives for the process (faces in the font cache may close as
+// late as static destruction); the fontconfig configuration is our own, so
+// that it can be released at exit.
 struct FtLibrary {
   FT_Library lib = nullptr;
+  FcConfig* config = nullptr;
   FtLibrary() {
     if (FT_Init_FreeType(&lib) != 0) throw EOutOfResources("Cannot initialise FreeType");
-    if (!FcInit()) throw EOutOfResources("Cannot initialise fontconfig");
+    config = FcInitLoadConfigAndFonts();
+    if (!config) throw EOutOfResources("Cannot load the fontconfig configuration");
   }
+  ~FtLibrary() { FcConfigDestroy(config); }
 };
 
-FT_Library Library() {
-  static FtLibrary ft;  // lives for the process; FreeType state is never torn down
-  return ft.lib;
+FtLibrary& Ft() {
+  static FtLibrary ft;
+  return ft;
 }
+
+FT_Library Library() { return Ft().lib; }
 
 std::string Lower(std::string_view s) {
   std::string r(s);
@@ -60,10 +68,11 @@ Match FcLookup(const std::string& family, bool bold, bool italic) {
   FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
   FcPatternAddInteger(pat, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
   FcPatternAddBool(pat, FC_SCALABLE, FcTrue);
-  FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+  FcConfig* config = Ft().config;
+  FcConfigSubstitute(config, pat, FcMatchPattern);
   FcDefaultSubstitute(pat);
   FcResult result = FcResultNoMatch;
-  FcPattern* found = FcFontMatch(nullptr, pat, &result);
+  FcPattern* found = FcFontMatch(config, pat, &result);
   FcPatternDestroy(pat);
   if (!found) return m;
   FcChar8* s = nullptr;
@@ -81,6 +90,17 @@ Match FcLookup(const std::string& family, bool bold, bool italic) {
   }
   FcPatternDestroy(found);
   return m;
+}
+
+// Matching is far slower than opening a face, and a rotating label asks
+// for the same face at many angles: remember each answer.
+Match CachedLookup(const std::string& family, bool bold, bool italic) {
+  static std::map<std::string, Match> cache;
+  const std::string key = Lower(family) + (bold ? "|b" : "|") + (italic ? "i" : "");
+  auto it = cache.find(key);
+  if (it != cache.end()) return it->second;
+  if (cache.size() >= 256) cache.clear();
+  return cache.emplace(key, FcLookup(family, bold, italic)).first->second;
 }
 
 std::int32_t Round26(double v) { return static_cast<std::int32_t>(std::lround(v * 64.0)); }
@@ -131,10 +151,10 @@ Font::Font(const LogFont& lf) : m_lf(lf), m_impl(std::make_unique<Impl>()) {
   FontLock lock;
   FT_Library lib = Library();
   const bool bold = lf.Weight >= 600;
-  Match m = FcLookup(MapFaceName(lf.FaceName), bold, lf.Italic);
+  Match m = CachedLookup(MapFaceName(lf.FaceName), bold, lf.Italic);
   for (const char* fallback : {"Liberation Sans", "DejaVu Sans"}) {
     if (m.familyMatched && !m.file.empty()) break;
-    Match f = FcLookup(fallback, bold, lf.Italic);
+    Match f = CachedLookup(fallback, bold, lf.Italic);
     if (f.familyMatched && !f.file.empty()) m = f;
   }
   if (m.file.empty()) throw EOutOfResources("No font face is installed for \"" + lf.FaceName + "\"");

@@ -31,21 +31,27 @@ struct Frame {
 // Pixels whose centres lie in the rectangle that starts at corner (ox, oy)
 // and runs `len` along the baseline direction and `thick` across it
 // (downwards on an upright line).
-SpanList BarSpans(double ox, double oy, const Frame& fr, double len, double thick) {
+SpanList BarSpans(double ox, double oy, const Frame& fr, double len, double thick, const TRect& clip) {
   SpanList out;
   if (len <= 0 || thick <= 0) return out;
   if (fr.Upright()) {
     const int x0 = static_cast<int>(std::lround(ox)), y0 = static_cast<int>(std::lround(oy));
-    for (int y = y0; y < y0 + static_cast<int>(thick); ++y) out.push_back({y, x0, x0 + static_cast<int>(len)});
+    const int x1 = std::min(x0 + static_cast<int>(len), clip.Right);
+    const int xa = std::max(x0, clip.Left);
+    if (xa >= x1) return out;
+    for (int y = std::max(y0, clip.Top); y < std::min(y0 + static_cast<int>(thick), clip.Bottom); ++y) {
+      out.push_back({y, xa, x1});
+    }
     return out;
   }
   const double ux = fr.cosA, uy = -fr.sinA, vx = fr.sinA, vy = fr.cosA;
   const double xs[4] = {ox, ox + len * ux, ox + thick * vx, ox + len * ux + thick * vx};
   const double ys[4] = {oy, oy + len * uy, oy + thick * vy, oy + len * uy + thick * vy};
-  const int left = static_cast<int>(std::floor(*std::min_element(xs, xs + 4)));
-  const int right = static_cast<int>(std::ceil(*std::max_element(xs, xs + 4)));
-  const int top = static_cast<int>(std::floor(*std::min_element(ys, ys + 4)));
-  const int bottom = static_cast<int>(std::ceil(*std::max_element(ys, ys + 4)));
+  // Only the part inside the clip box can show.
+  const int left = std::max<int>(clip.Left, static_cast<int>(std::floor(*std::min_element(xs, xs + 4))));
+  const int right = std::min<int>(clip.Right - 1, static_cast<int>(std::ceil(*std::max_element(xs, xs + 4))));
+  const int top = std::max<int>(clip.Top, static_cast<int>(std::floor(*std::min_element(ys, ys + 4))));
+  const int bottom = std::min<int>(clip.Bottom - 1, static_cast<int>(std::ceil(*std::max_element(ys, ys + 4))));
   for (int y = top; y <= bottom; ++y) {
     int start = 0;
     bool in = false;
@@ -75,22 +81,26 @@ struct Tabs {
   int defaultStep = 64;  // pixels
   int origin = 0;        // run start minus the tab origin, pixels
 
-  // Next stop after `pos` (pixels from the run's start).
+  // Next stop after `pos` (pixels from the run's start). Worked in 64 bits
+  // and kept within +-2^24 pixels, so that no tab array can overflow it.
   int Next(int pos) const {
-    const int rel = pos + origin;
-    int stop;
+    const std::int64_t rel = std::int64_t{pos} + origin;
+    std::int64_t stop;
     if (stops.size() == 1 && stops[0] > 0) {
-      stop = (rel / stops[0] + 1) * stops[0];
+      const std::int64_t step = stops[0];
+      const std::int64_t floorDiv = rel / step - ((rel % step != 0 && rel < 0) ? 1 : 0);
+      stop = (floorDiv + 1) * step;
     } else {
       auto it = std::find_if(stops.begin(), stops.end(), [&](int s) { return s > rel; });
       if (stops.size() > 1 && it != stops.end()) {
         stop = *it;
       } else {
-        const int base = stops.size() > 1 ? std::max(0, stops.back()) : 0;
-        stop = base + ((std::max(0, rel - base)) / defaultStep + 1) * defaultStep;
+        const std::int64_t base = stops.size() > 1 ? std::max(0, stops.back()) : 0;
+        stop = base + (std::max<std::int64_t>(0, rel - base) / defaultStep + 1) * defaultStep;
       }
     }
-    return stop - origin;
+    constexpr std::int64_t kLimit = std::int64_t{1} << 24;
+    return static_cast<int>(std::clamp<std::int64_t>(stop - origin, -kLimit, kLimit));
   }
 };
 
@@ -125,7 +135,8 @@ void PaintRun(Dc& dc, const Font& font, int x, int y, const std::vector<Placed>&
   const Frame fr(font);
   const TextMetric& tm = font.Metrics();
   const LogFont& lf = font.Description();
-  if (dc.GetBkMode() == OPAQUE) dc.FillSpansColor(BarSpans(x, y, fr, width, tm.Height), dc.GetBkColor());
+  const TRect clip = dc.GetClipBox();
+  if (dc.GetBkMode() == OPAQUE) dc.FillSpansColor(BarSpans(x, y, fr, width, tm.Height, clip), dc.GetBkColor());
 
   const double bx = x + tm.Ascent * fr.sinA, by = y + tm.Ascent * fr.cosA;  // baseline start
   const ColorRef color = dc.GetTextColor();
@@ -170,7 +181,7 @@ void PaintRun(Dc& dc, const Font& font, int x, int y, const std::vector<Placed>&
   auto bar = [&](int below, int thick, double from, double to) {
     const double ox = bx + from * fr.cosA + below * fr.sinA;
     const double oy = by - from * fr.sinA + below * fr.cosA;
-    const SpanList b = BarSpans(ox, oy, fr, to - from, thick);
+    const SpanList b = BarSpans(ox, oy, fr, to - from, thick, clip);
     spans.insert(spans.end(), b.begin(), b.end());
   };
   if (lf.Underline) bar(font.UnderlinePosition(), font.UnderlineThickness(), 0, width);
