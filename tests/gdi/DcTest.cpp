@@ -39,6 +39,13 @@ TEST(DcTest, SaveAndRestoreReturnToTheSavedState) {
   EXPECT_EQ(dc.GetClipBox(), (TRect{0, 0, 8, 8}));
   EXPECT_FALSE(dc.RestoreDC(1));  // nothing saved any more
   EXPECT_FALSE(dc.RestoreDC(0));
+  {
+    DcSaver keep(dc);
+    dc.SetBkColor(kRed);
+    dc.SaveDC();  // left unbalanced inside the scope: the saver still unwinds it
+  }
+  EXPECT_EQ(dc.GetBkColor(), 0xFFFFFFu);
+  EXPECT_FALSE(dc.RestoreDC(-1));
 }
 
 TEST(DcTest, ViewportOriginMovesDrawingAndClipBox) {

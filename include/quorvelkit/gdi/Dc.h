@@ -186,4 +186,18 @@ class Dc {
   std::vector<DcState> m_saved;
 };
 
+// Saves a context's state for the length of a scope and restores it on
+// the way out, whatever the scope did to pens, clip or origin meanwhile.
+class DcSaver {
+ public:
+  explicit DcSaver(Dc& dc) : m_dc(dc), m_depth(dc.SaveDC()) {}
+  ~DcSaver() { m_dc.RestoreDC(m_depth); }
+  DcSaver(const DcSaver&) = delete;
+  DcSaver& operator=(const DcSaver&) = delete;
+
+ private:
+  Dc& m_dc;
+  int m_depth;
+};
+
 }  // namespace qk::gdi
