@@ -45,43 +45,140 @@ bool SameRadial(const TRect& b, TPoint r1, TPoint r2) {
   return Wide{ax} * by == Wide{ay} * bx && Wide{ax} * bx + Wide{ay} * by >= 0;
 }
 
-}  // namespace
+// The arc as the run of outline pixels from its start pixel up to, not
+// including, its end pixel; pies and chords continue from the end pixel.
+struct ArcRun {
+  PixelPath pixels;  // the arc as drawn
+  TPoint start, end;
+  bool full = false;  // coinciding radials: the whole ellipse
+  bool empty = true;
+};
 
-PixelPath ArcOutline(const TRect& box, TPoint radial1, TPoint radial2) {
+ArcRun MakeArc(const TRect& box, TPoint radial1, TPoint radial2) {
   const TRect b = Normalised(box);
   CheckCoord(radial1.X);
   CheckCoord(radial1.Y);
   CheckCoord(radial2.X);
   CheckCoord(radial2.Y);
+  ArcRun run;
   PixelPath ring = EllipseOutline(b);
-  if (ring.empty() || SameRadial(b, radial1, radial2)) return ring;
+  if (ring.empty()) return run;
+  run.empty = false;
   const std::size_t n = ring.size();
   const std::size_t s = Crossing(ring, b, radial1);
+  run.start = ring[s];
+  if (SameRadial(b, radial1, radial2)) {
+    run.full = true;
+    std::rotate(ring.begin(), ring.begin() + static_cast<std::ptrdiff_t>(s), ring.end());
+    run.end = run.start;
+    run.pixels = std::move(ring);
+    return run;
+  }
   const std::size_t e = Crossing(ring, b, radial2);
-  std::size_t count = (e + n - s) % n;
-  count = count > 0 ? count - 1 : 0;
-  PixelPath out;
-  out.reserve(count);
-  for (std::size_t k = 0; k < count; ++k) out.push_back(ring[(s + k) % n]);
+  // The end pixel is the last one short of the end radial.
+  const std::size_t ei = (e + n - 1) % n;
+  run.end = ring[ei];
+  const std::size_t count = (ei + n - s) % n;
+  run.pixels.reserve(count);
+  for (std::size_t k = 0; k < count; ++k) run.pixels.push_back(ring[(s + k) % n]);
+  return run;
+}
+
+// Drops every later visit of a pixel the path has already visited.
+void DropRepeats(PixelPath& path) {
+  std::vector<std::pair<std::uint64_t, std::size_t>> keys;
+  keys.reserve(path.size());
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    const std::uint64_t k = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(path[i].Y)) << 32) |
+                            static_cast<std::uint32_t>(path[i].X);
+    keys.push_back({k, i});
+  }
+  std::sort(keys.begin(), keys.end());
+  std::vector<char> drop(path.size(), 0);
+  for (std::size_t i = 1; i < keys.size(); ++i) {
+    if (keys[i].first == keys[i - 1].first) drop[keys[i].second] = 1;
+  }
+  std::size_t w = 0;
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    if (!drop[i]) path[w++] = path[i];
+  }
+  path.resize(w);
+}
+
+TPoint Centre(const TRect& box) {
+  const TRect b = Normalised(box);
+  return {static_cast<int>((std::int64_t{b.Left} + b.Right) >> 1),
+          static_cast<int>((std::int64_t{b.Top} + b.Bottom) >> 1)};
+}
+
+// The brush area of a closed outline: pixels whose centres lie inside the
+// polygon through the outline's pixel centres, without (or, penless, with)
+// the outline itself.
+SpanList InsideOf(const PixelPath& path, bool penless) {
+  SpanList fill = PolygonInterior(path, FillMode::Alternate);
+  SpanList line;
+  line.reserve(path.size());
+  for (const TPoint& p : path) line.push_back({p.Y, p.X, p.X + 1});
+  NormaliseSpans(line);
+  SpanList out;
+  out.reserve(fill.size() + line.size());
+  if (penless) {
+    out = std::move(fill);
+    out.insert(out.end(), line.begin(), line.end());
+    NormaliseSpans(out);
+    return out;
+  }
+  // Subtract row by row; both lists are sorted.
+  std::size_t j = 0;
+  for (const Span& f : fill) {
+    while (j < line.size() && (line[j].y < f.y || (line[j].y == f.y && line[j].x1 <= f.x0))) ++j;
+    int x = f.x0;
+    std::size_t k = j;
+    while (k < line.size() && line[k].y == f.y && line[k].x0 < f.x1) {
+      if (line[k].x0 > x) out.push_back({f.y, x, line[k].x0});
+      x = std::max(x, line[k].x1);
+      ++k;
+    }
+    if (x < f.x1) out.push_back({f.y, x, f.x1});
+  }
   return out;
 }
 
+}  // namespace
+
+PixelPath ArcOutline(const TRect& box, TPoint radial1, TPoint radial2) {
+  return MakeArc(box, radial1, radial2).pixels;
+}
+
 PixelPath PieOutline(const TRect& box, TPoint radial1, TPoint radial2) {
-  PixelPath out = ArcOutline(box, radial1, radial2);
+  ArcRun arc = MakeArc(box, radial1, radial2);
+  if (arc.empty) return {};
+  PixelPath out = std::move(arc.pixels);
+  const TPoint c = Centre(box);
+  // Back from the end pixel to the centre and out again to the start.
+  AppendLinePath(out, arc.end, c);
+  AppendLinePath(out, c, arc.start);
+  DropRepeats(out);
   return out;
 }
 
 PixelPath ChordOutline(const TRect& box, TPoint radial1, TPoint radial2) {
-  PixelPath out = ArcOutline(box, radial1, radial2);
+  ArcRun arc = MakeArc(box, radial1, radial2);
+  if (arc.empty) return {};
+  PixelPath out = std::move(arc.pixels);
+  AppendLinePath(out, arc.end, arc.start);
+  DropRepeats(out);
   return out;
 }
 
-SpanList PieInterior(const TRect& box, TPoint, TPoint, bool penless) {
-  return EllipseInterior(box, penless);
+SpanList PieInterior(const TRect& box, TPoint radial1, TPoint radial2, bool penless) {
+  if (SameRadial(Normalised(box), radial1, radial2)) return EllipseInterior(box, penless);
+  return InsideOf(PieOutline(box, radial1, radial2), penless);
 }
 
-SpanList ChordInterior(const TRect& box, TPoint, TPoint, bool penless) {
-  return EllipseInterior(box, penless);
+SpanList ChordInterior(const TRect& box, TPoint radial1, TPoint radial2, bool penless) {
+  if (SameRadial(Normalised(box), radial1, radial2)) return EllipseInterior(box, penless);
+  return InsideOf(ChordOutline(box, radial1, radial2), penless);
 }
 
 }  // namespace qk::gdi::shapes
