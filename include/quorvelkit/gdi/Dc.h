@@ -63,8 +63,11 @@ struct DcState {
 };
 
 // Draws on one Surface (not owned; it must outlive the context or be
-// deselected). All coordinates are logical: the viewport origin is added to
-// reach device pixels. Region and brush-origin arguments are device pixels.
+// deselected). Drawing coordinates are logical: the viewport origin is added
+// to reach device pixels. The clip region and the brush origin are in device
+// pixels; regions given to FillRgn and its kin are logical, like shapes.
+// Coordinates beyond what the geometry takes (far off any surface) draw
+// nothing rather than fail, as the classic device does.
 class Dc {
  public:
   Dc() = default;
@@ -138,7 +141,7 @@ class Dc {
   ColorRef SetPixel(int x, int y, ColorRef c);
   ColorRef GetPixel(int x, int y) const;
 
-  // --- regions (device coordinates, as the classic device takes them)
+  // --- regions (FillRgn, FrameRgn and PaintRgn apply the mix mode)
   void FillRgn(const Region& rgn, const LogBrush& brush);
   void FrameRgn(const Region& rgn, const LogBrush& brush, int w, int h);
   void PaintRgn(const Region& rgn);
