@@ -3,7 +3,9 @@
 #include <pixman.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
+#include <string>
 
 #include "Spans.h"
 #include "quorvelkit/rtl/Exceptions.h"
@@ -23,6 +25,8 @@ struct PixRegion {
     for (const TRect& t : rects) boxes.push_back({t.Left, t.Top, t.Right, t.Bottom});
     if (!pixman_region32_init_rects(&r, boxes.data(), static_cast<int>(boxes.size()))) {
       pixman_region32_init(&r);
+      throw EOutOfResources("Cannot create a region of " + std::to_string(rects.size()) +
+                            " rectangles: out of resources");
     }
   }
   ~PixRegion() { pixman_region32_fini(&r); }
@@ -136,9 +140,13 @@ RegionKind Region::Combine(const Region& a, const Region& b, CombineMode mode) {
 }
 
 RegionKind Region::Offset(int dx, int dy) {
-  for (TRect& t : m_rects) {
-    t = {Clamp(t.Left + dx), Clamp(t.Top + dy), Clamp(t.Right + dx), Clamp(t.Bottom + dy)};
-  }
+  // Offsets are added in 64 bits and clamped, so a region pushed far away
+  // saturates at the coordinate limit; rectangles flattened there vanish.
+  auto move = [](int v, int d) {
+    return static_cast<int>(std::clamp<std::int64_t>(std::int64_t{v} + d, -kCoordLimit, kCoordLimit));
+  };
+  for (TRect& t : m_rects) t = {move(t.Left, dx), move(t.Top, dy), move(t.Right, dx), move(t.Bottom, dy)};
+  std::erase_if(m_rects, [](const TRect& t) { return t.IsEmpty(); });
   m_box = {};
   for (const TRect& t : m_rects) m_box = UnionRect(m_box, t);
   return Kind();
