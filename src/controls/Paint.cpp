@@ -18,11 +18,12 @@ PaintState* g_paint = nullptr;
 
 // Sets the device up for c: origin at its top-left, clipped to the damage
 // inside its visible rectangle. Returns false when nothing of c is damaged.
-bool Prepare(PaintState& s, const TControl& c) {
+bool Prepare(PaintState& s, const TControl& c, const gdi::Region* exclude = nullptr) {
   TRect visible = VisibleFormRect(c);
   if (visible.IsEmpty()) return false;
   gdi::Region clip = gdi::Region::CreateRectRgn(visible);
   if (clip.Combine(clip, *s.region, gdi::RGN_AND) == gdi::NULLREGION) return false;
+  if (exclude && clip.Combine(clip, *exclude, gdi::RGN_DIFF) == gdi::NULLREGION) return false;
   TPoint o = FormOffset(c);
   s.dc.RestoreDC(1);
   s.dc.SaveDC();
@@ -38,16 +39,29 @@ bool Prepare(PaintState& s, const TControl& c) {
   return true;
 }
 
+// Windowed children cover their parent like child windows (the parent
+// clips them out), so the parent and its graphic children never paint there.
+gdi::Region WindowedChildren(const TWinControl& w) {
+  std::vector<TRect> rects;
+  for (int i = 0; i < w.ControlCount(); ++i) {
+    auto* child = dynamic_cast<TWinControl*>(w.Controls(i));
+    if (child && child->Visible()) rects.push_back(VisibleFormRect(*child));
+  }
+  return gdi::Region::FromRects(rects);
+}
+
 void PaintWin(PaintState& s, TWinControl& w, bool erase) {
-  if (!Prepare(s, w)) return;
-  if (erase || &w != s.form) w.Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(&s.dc));
-  Prepare(s, w);
-  w.Perform(WM_PAINT, reinterpret_cast<WPARAM>(&s.dc));
-  if (TCanvas* cv = w.Canvas()) cv->SetHandle(nullptr);
+  gdi::Region children = WindowedChildren(w);
+  if (Prepare(s, w, &children)) {
+    if (erase || &w != s.form) w.Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(&s.dc));
+    Prepare(s, w, &children);
+    w.Perform(WM_PAINT, reinterpret_cast<WPARAM>(&s.dc));
+    if (TCanvas* cv = w.Canvas()) cv->SetHandle(nullptr);
+  }
   for (int i = 0; i < w.ControlCount(); ++i) {
     TControl* c = w.Controls(i);
     if (!c->Visible() || dynamic_cast<TWinControl*>(c)) continue;
-    if (!Prepare(s, *c)) continue;
+    if (!Prepare(s, *c, &children)) continue;
     c->Perform(WM_PAINT, reinterpret_cast<WPARAM>(&s.dc));
     if (TCanvas* cv = c->Canvas()) cv->SetHandle(nullptr);
   }
