@@ -89,8 +89,15 @@ SpanList WideArc(const TRect& box, TPoint radial1, TPoint radial2, int width) {
   const PixelPath path = ArcOutline(box, radial1, radial2);
   return WidePolyline(path, false, width);
 }
-SpanList WidePie(const TRect&, TPoint, TPoint, int) { return {}; }
-SpanList WideChord(const TRect&, TPoint, TPoint, int) { return {}; }
+SpanList WidePie(const TRect& box, TPoint radial1, TPoint radial2, int width) {
+  const PixelPath path = PieOutline(box, radial1, radial2);
+  return WidePolyline(path, true, width);
+}
+
+SpanList WideChord(const TRect& box, TPoint radial1, TPoint radial2, int width) {
+  const PixelPath path = ChordOutline(box, radial1, radial2);
+  return WidePolyline(path, true, width);
+}
 SpanList WideRoundRect(const TRect& box, int ellipseW, int ellipseH, int width) {
   const PixelPath path = RoundRectOutline(box, ellipseW, ellipseH);
   return WidePolyline(path, true, width);
