@@ -18,9 +18,6 @@ std::int64_t RealNowMs() {
 
 // The classic desktop colour (teal) behind the windows of a screen shot.
 constexpr gdi::Pixel kDesktop = 0x008080;
-// How long a manual-clock wait for ever may sit without being woken before
-// it is reported as a test that can never make progress.
-constexpr auto kStallLimit = std::chrono::seconds(5);
 
 }  // namespace
 
@@ -148,7 +145,7 @@ void THeadlessPlatform::WaitEvents(std::int64_t timeoutMs) {
   if (m_clockMode == TClockMode::Manual) {
     if (timeoutMs >= 0) {
       m_manualNow += timeoutMs;
-    } else if (!m_cv.wait_for(lock, kStallLimit, woken)) {
+    } else if (!m_cv.wait_for(lock, std::chrono::milliseconds(m_stallLimitMs), woken)) {
       throw EInvalidOperation(
           "headless host: the message loop waits for input that nothing will send");
     }

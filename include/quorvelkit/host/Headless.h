@@ -57,6 +57,8 @@ class THeadlessPlatform : public TPlatform {
   // one, a wait for ever with the manual clock raises EInvalidOperation
   // after a few seconds of real time in which no other thread woke it.
   void SetIdleHandler(std::function<bool()> handler) { m_idle = std::move(handler); }
+  // How long (real milliseconds) such a wait may sit before it is reported.
+  void SetStallLimit(int ms) { m_stallLimitMs = ms; }
 
   // Input injection, in screen coordinates. Buttons: 0 left, 1 right, 2 middle.
   void MouseMove(TPoint screen);
@@ -120,6 +122,7 @@ class THeadlessPlatform : public TPlatform {
   std::mutex m_mutex;
   std::condition_variable m_cv;
   bool m_woken = false;
+  int m_stallLimitMs = 5000;
 };
 
 }  // namespace qk::host

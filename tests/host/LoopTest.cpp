@@ -1,0 +1,217 @@
+// The message loop: window-procedure hooks, posted and sent messages,
+// timers, modal forms, synchronised calls from threads, and objects freed
+// inside their own handlers.
+#include <atomic>
+#include <thread>
+
+#include "host/support/HostFixture.h"
+#include "quorvelkit/classes/Thread.h"
+
+namespace qk::test {
+namespace {
+
+class LoopTest : public HostTest {
+ protected:
+  TForm* form = NewForm();
+};
+
+TEST_F(LoopTest, HooksChainInHookingOrderAndSurviveRemovalOutOfOrder) {
+  std::vector<std::string> log;
+  auto hook = [&](const std::string& name) {
+    return form->HookWindowProc([&log, name](TMessage& m, const TWndMethod& previous) {
+      if (m.Msg == WM_USER) log.push_back(name + ">");
+      previous(m);
+      if (m.Msg == WM_USER) {
+        log.push_back("<" + name);
+        m.Result += 1;
+      }
+    });
+  };
+  form->OnClick = nullptr;
+  int a = hook("a");
+  int b = hook("b");
+  int c = hook("c");
+  EXPECT_EQ(SendMessage(form->Handle(), WM_USER), 3);
+  EXPECT_EQ(log, (std::vector<std::string>{"c>", "b>", "a>", "<a", "<b", "<c"}));
+  log.clear();
+  form->UnhookWindowProc(b);  // out of order: a and c stay chained
+  EXPECT_EQ(SendMessage(form->Handle(), WM_USER), 2);
+  EXPECT_EQ(log, (std::vector<std::string>{"c>", "a>", "<a", "<c"}));
+  form->UnhookWindowProc(c);
+  form->UnhookWindowProc(a);
+  log.clear();
+  EXPECT_EQ(SendMessage(form->Handle(), WM_USER), 0);
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(LoopTest, HooksSeePlatformMessagesAndCanChangeTheirAnswer) {
+  int id = form->HookWindowProc([](TMessage& m, const TWndMethod& previous) {
+    previous(m);
+    if (m.Msg == WM_NCHITTEST && m.Result == HTCLIENT) m.Result = HTCAPTION;
+  });
+  Headless().SetWindowHitTest(form->WindowHandle(), true);
+  EXPECT_EQ(Headless().HitTest(form->WindowHandle(), Center(form)), HTCAPTION);
+  form->UnhookWindowProc(id);
+  EXPECT_EQ(Headless().HitTest(form->WindowHandle(), Center(form)), HTCLIENT);
+}
+
+TEST_F(LoopTest, MainWindowHooksRunInOrderUntilOneHandles) {
+  std::vector<int> seen;
+  int first = Application->HookMainWindow([&](TMessage& m) {
+    seen.push_back(1);
+    return m.Msg == WM_USER + 1;
+  });
+  int second = Application->HookMainWindow([&](TMessage&) {
+    seen.push_back(2);
+    return false;
+  });
+  PostMessage(Application->Handle(), WM_USER + 1);
+  PostMessage(Application->Handle(), WM_USER + 2);
+  Flush();
+  EXPECT_EQ(seen, (std::vector<int>{1, 1, 2}));
+  Application->UnhookMainWindow(first);
+  Application->UnhookMainWindow(second);
+}
+
+TEST_F(LoopTest, PostedMessagesToDestroyedControlsAreDropped) {
+  auto* edit = new TEdit(form);
+  edit->SetParent(form);
+  int seen = 0;
+  edit->WindowProc = [&, edit](TMessage& m) {
+    if (m.Msg == WM_USER) ++seen;
+    edit->WndProc(m);
+  };
+  HWND h = edit->Handle();
+  PostMessage(h, WM_USER);
+  Flush();
+  EXPECT_EQ(seen, 1);
+  PostMessage(h, WM_USER);
+  delete edit;
+  Flush();  // dropped, no crash
+  EXPECT_EQ(seen, 1);
+  EXPECT_EQ(SendMessage(h, WM_USER), 0);
+  EXPECT_EQ(FindControl(h), nullptr);
+}
+
+TEST_F(LoopTest, MessagesPostedFromOtherThreadsArrive) {
+  std::atomic<int> seen{0};
+  form->WindowProc = [&](TMessage& m) {
+    if (m.Msg == WM_USER) ++seen;
+    form->WndProc(m);
+  };
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([h = form->Handle()] {
+      for (int i = 0; i < 50; ++i) PostMessage(h, WM_USER);
+    });
+  for (auto& t : threads) t.join();
+  Flush();
+  EXPECT_EQ(seen.load(), 200);
+}
+
+TEST_F(LoopTest, TimersFireOnTheSteppedClockAndMayFreeThemselves) {
+  auto* timer = new TTimer(form);
+  timer->SetInterval(100);
+  int ticks = 0;
+  timer->SetOnTimer([&](TObject* sender) {
+    if (++ticks == 3) delete static_cast<TTimer*>(sender);
+  });
+  Flush();
+  EXPECT_EQ(ticks, 0);
+  for (int i = 0; i < 10; ++i) {
+    Headless().AdvanceClock(100);
+    Flush();
+  }
+  EXPECT_EQ(ticks, 3);
+  EXPECT_EQ(form->ComponentCount(), 0);
+}
+
+TEST_F(LoopTest, ModalFormRunsItsLoopWithTimersStillFiring) {
+  TForm dialog(nullptr);
+  auto* timer = new TTimer(&dialog);
+  timer->SetInterval(50);
+  int ticks = 0;
+  // The main form's timer keeps ticking while the dialog is modal.
+  auto* mainTimer = new TTimer(form);
+  mainTimer->SetInterval(20);
+  int mainTicks = 0;
+  mainTimer->SetOnTimer([&](TObject*) { ++mainTicks; });
+  timer->SetOnTimer([&](TObject*) {
+    if (++ticks == 4) dialog.SetModalResult(mrOk);
+  });
+  EXPECT_FALSE(form->Enabled() == false);
+  bool disabledDuring = false;
+  dialog.OnShow = [&](TObject*) { disabledDuring = !form->Enabled(); };
+  EXPECT_EQ(dialog.ShowModal(), mrOk);
+  EXPECT_EQ(ticks, 4);
+  EXPECT_GE(mainTicks, 9);
+  EXPECT_TRUE(disabledDuring);
+  EXPECT_TRUE(form->Enabled());
+  EXPECT_FALSE(dialog.Visible());
+}
+
+TEST_F(LoopTest, ModalButtonsSetTheResultAndClosingCancels) {
+  TForm dialog(nullptr);
+  dialog.SetBounds(200, 200, 200, 100);
+  auto* ok = new TButton(&dialog);
+  ok->SetParent(&dialog);
+  ok->SetModalResult(mrOk);
+  ok->SetDefault(true);
+  int step = 0;
+  Headless().SetIdleHandler([&] {
+    if (!dialog.Visible()) return false;
+    if (step++ == 0) {
+      Headless().PressKey(VK_RETURN);
+      return true;
+    }
+    return false;
+  });
+  EXPECT_EQ(dialog.ShowModal(), mrOk);
+  step = 0;
+  Headless().SetIdleHandler([&] {
+    if (!dialog.Visible() || step++) return false;
+    Headless().CloseWindow(dialog.WindowHandle());
+    return true;
+  });
+  EXPECT_EQ(dialog.ShowModal(), mrCancel);
+  Headless().SetIdleHandler(nullptr);
+}
+
+TEST_F(LoopTest, SynchronizeRunsWhileAModalDialogWaits) {
+  TForm dialog(nullptr);
+  std::atomic<bool> ran{false};
+  std::thread worker;
+  dialog.OnShow = [&](TObject*) {
+    worker = std::thread([&] {
+      TThread::Synchronize(nullptr, [&] {
+        ran = true;
+        dialog.SetModalResult(mrYes);
+      });
+    });
+  };
+  EXPECT_EQ(dialog.ShowModal(), mrYes);
+  worker.join();
+  EXPECT_TRUE(ran);
+}
+
+TEST_F(LoopTest, AFormClosedWithFreeIsReleasedAfterItsHandlers) {
+  auto* other = new TForm(nullptr);
+  other->Show();
+  other->OnClose = [](TObject*, TCloseAction& action) { action = caFree; };
+  HWND h = other->Handle();
+  other->Close();
+  EXPECT_NE(FindControl(h), nullptr);  // still alive inside the handler's loop pass
+  Flush();
+  EXPECT_EQ(FindControl(h), nullptr);
+}
+
+TEST_F(LoopTest, AWaitThatCanNeverEndIsReportedNotHung) {
+  Headless().SetIdleHandler(nullptr);
+  Headless().SetStallLimit(50);
+  TForm dialog(nullptr);
+  // No timer, no input, no thread: the stepped clock cannot help.
+  EXPECT_THROW(dialog.ShowModal(), EInvalidOperation);
+}
+
+}  // namespace
+}  // namespace qk::test
