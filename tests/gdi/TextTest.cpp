@@ -141,6 +141,28 @@ TEST(TextOut, PaintsInsideTheCellWithTheDeviceColours) {
   }
 }
 
+TEST(TextOut, AntialiasedGlyphsBlendWithTheBackground) {
+  LogFont lf;
+  lf.FaceName = "Arial";
+  lf.Height = -16;
+  lf.Antialias = true;
+  Surface s(60, 30, SurfaceKind::Color, 0xFFFFFF);
+  Dc dc(&s);
+  dc.SetBkMode(TRANSPARENT);
+  TextOut(dc, *Font::Create(lf), 2, 2, "Oval");
+  int black = 0, grey = 0;
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 60; ++x) {
+      const Pixel p = s.At(x, y);
+      black += p == 0;
+      grey += p != 0 && p != 0xFFFFFF;
+      const unsigned r = p >> 16, g = (p >> 8) & 0xFF, b = p & 0xFF;
+      EXPECT_TRUE(r == g && g == b) << "blends stay on the black-white axis";
+    }
+  EXPECT_GT(black, 0);
+  EXPECT_GT(grey, 0);
+}
+
 TEST(TextOut, HonoursClipAndViewportOrigin) {
   auto f = Sans(-16);
   Surface s(80, 40);
