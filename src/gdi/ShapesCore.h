@@ -31,8 +31,14 @@ struct Quadrant {
   std::vector<int> rowMin, rowMax;
   void Build(int width, int height);
   int px() const { return (w - 1) & 1; }
+  template <class T>
+  void BuildWith(int a2, int b2);
   int py() const { return (h - 1) & 1; }
 };
+
+// The quadrant for a size, rebuilt only when the size changes from the
+// previous call on this thread; the reference is valid until the next call.
+const Quadrant& CachedQuadrant(int width, int height);
 
 // Screen pixel of doubled offset (x, y) in a box whose top left is (l, t).
 inline TPoint ToScreen(int l, int t, int w, int h, int x, int y) {

@@ -39,13 +39,28 @@ void Quadrant::Build(int width, int height) {
   rowMax.clear();
   if (w <= 0 || h <= 0) return;
   const int a2 = w - 1, b2 = h - 1;
+  // 64-bit arithmetic is exact while (w-1)(h-1) stays below 2^30; larger
+  // boxes take the 128-bit path.
+  if (std::int64_t{a2} * b2 < (std::int64_t{1} << 30)) {
+    BuildWith<std::int64_t>(a2, b2);
+  } else {
+    BuildWith<Wide>(a2, b2);
+  }
+}
+
+template <class T>
+void Quadrant::BuildWith(int a2, int b2) {
   const int nx = (a2 - px()) / 2 + 1, ny = (b2 - py()) / 2 + 1;
-  const Wide A = Wide{b2} * b2, B = Wide{a2} * a2, C = A * B;
+  const T A = T{b2} * b2, B = T{a2} * a2, C = A * B;
   auto f = [&](int x, int y) { return A * x * x + B * y * y - C; };
-  auto mag = [](Wide v) { return v < 0 ? -v : v; };
+  auto mag = [](T v) { return v < 0 ? -v : v; };
   // Best row for each column and best column for each row; both move
   // monotonically, so each is one sweep.
-  std::vector<int> colY(static_cast<std::size_t>(nx)), rowX(static_cast<std::size_t>(ny));
+  thread_local std::vector<int> tlColY, tlRowX;
+  std::vector<int>& colY = tlColY;
+  std::vector<int>& rowX = tlRowX;
+  colY.assign(static_cast<std::size_t>(nx), 0);
+  rowX.assign(static_cast<std::size_t>(ny), 0);
   int j = ny - 1;
   for (int i = 0; i < nx; ++i) {
     const int x = px() + 2 * i;
@@ -93,6 +108,14 @@ void Quadrant::Build(int width, int height) {
     rowMin[k] = std::min(rowMin[k], p.X);
     rowMax[k] = std::max(rowMax[k], p.X);
   }
+}
+
+const Quadrant& CachedQuadrant(int width, int height) {
+  thread_local Quadrant last;
+  if (last.w != width || last.h != height || (last.pts.empty() && width > 0 && height > 0)) {
+    last.Build(width, height);
+  }
+  return last;
 }
 
 void AppendOutline(const Quadrant& q, int l, int t, int sx, int sy, PixelPath& out) {
@@ -180,8 +203,7 @@ PixelPath EllipseOutline(const TRect& box) {
   PixelPath out;
   // A one-pixel box draws nothing.
   if (b.Width() <= 1 && b.Height() <= 1) return out;
-  Quadrant q;
-  q.Build(b.Width(), b.Height());
+  const Quadrant& q = CachedQuadrant(b.Width(), b.Height());
   AppendOutline(q, b.Left, b.Top, 0, 0, out);
   return out;
 }
@@ -193,8 +215,7 @@ SpanList EllipseInterior(const TRect& box, bool penless) {
   // Without a pen the brush covers the whole shape, except that the
   // smallest boxes shrink to what the region of the same box covers.
   if (penless && b.Width() <= 2 && b.Height() <= 2) return EllipseRegion(b);
-  Quadrant q;
-  q.Build(b.Width(), b.Height());
+  const Quadrant& q = CachedQuadrant(b.Width(), b.Height());
   AppendRows(q, b.Left, b.Top, 0, 0, penless, out);
   return out;
 }
@@ -204,8 +225,7 @@ SpanList EllipseRegion(const TRect& box) {
   SpanList out;
   // A region excludes the right column and bottom row of its box.
   if (b.Width() <= 1 || b.Height() <= 1) return out;
-  Quadrant q;
-  q.Build(b.Width() - 1, b.Height() - 1);
+  const Quadrant& q = CachedQuadrant(b.Width() - 1, b.Height() - 1);
   AppendRows(q, b.Left, b.Top, 0, 0, true, out);
   return out;
 }

@@ -11,27 +11,45 @@ using namespace detail;
 
 namespace {
 
+// An edge steps down one row at a time; `x` is the first pixel column at
+// or right of its crossing with the current row, kept exact with the
+// remainder `r` (the crossing is x - r / dy).
 struct Edge {
   int yTop = 0, yEnd = 0;  // rows yTop <= y < yEnd
-  std::int64_t x0 = 0, y0 = 0, dx = 0, dy = 0;
   int dir = 0;
+  std::int64_t x = 0, r = 0, dy = 0, stepQ = 0, stepR = 0;
+  void Step() {
+    x += stepQ;
+    r -= stepR;
+    if (r < 0) {
+      r += dy;
+      ++x;
+    }
+  }
 };
 
 struct Crossing {
-  int x = 0;
+  std::int64_t x = 0;
   int dir = 0;
-  bool operator<(const Crossing& o) const { return x < o.x; }
 };
 
-std::int64_t CeilDiv(std::int64_t n, std::int64_t d) {  // d > 0
-  return n >= 0 ? (n + d - 1) / d : -((-n) / d);
+std::int64_t FloorDiv(std::int64_t n, std::int64_t d) {  // d > 0
+  return n >= 0 ? n / d : -((-n + d - 1) / d);
 }
 
 }  // namespace
 
 SpanList PolyPolygonInterior(std::span<const TPoint> pts, std::span<const int> counts,
                              FillMode mode) {
-  std::vector<Edge> edges;
+  // Scratch reused between calls, so a fill allocates only its result.
+  thread_local std::vector<Edge> tlEdges;
+  thread_local std::vector<Edge*> tlActive;
+  thread_local std::vector<Crossing> tlXs;
+  std::vector<Edge>& edges = tlEdges;
+  std::vector<Edge*>& active = tlActive;
+  std::vector<Crossing>& xs = tlXs;
+  edges.clear();
+  active.clear();
   std::size_t at = 0;
   for (int c : counts) {
     if (c < 0 || at + static_cast<std::size_t>(c) > pts.size()) break;
@@ -41,16 +59,21 @@ SpanList PolyPolygonInterior(std::span<const TPoint> pts, std::span<const int> c
       CheckCoord(a.X);
       CheckCoord(a.Y);
       if (a.Y == b.Y) continue;
-      Edge e;
-      e.dir = b.Y > a.Y ? 1 : -1;
       const TPoint& top = a.Y < b.Y ? a : b;
       const TPoint& bot = a.Y < b.Y ? b : a;
+      Edge e;
+      e.dir = b.Y > a.Y ? 1 : -1;
       e.yTop = top.Y;
       e.yEnd = bot.Y;
-      e.x0 = top.X;
-      e.y0 = top.Y;
-      e.dx = std::int64_t{bot.X} - top.X;
       e.dy = std::int64_t{bot.Y} - top.Y;
+      const std::int64_t dx = std::int64_t{bot.X} - top.X;
+      // At the top row the crossing is exactly top.X.
+      e.x = top.X;
+      e.r = 0;
+      // Per row the crossing moves dx / dy: stepQ whole columns and the
+      // fraction stepR / dy, which carries into x once the remainder runs out.
+      e.stepQ = FloorDiv(dx, e.dy);
+      e.stepR = dx - e.stepQ * e.dy;
       edges.push_back(e);
     }
     at += static_cast<std::size_t>(c);
@@ -60,26 +83,30 @@ SpanList PolyPolygonInterior(std::span<const TPoint> pts, std::span<const int> c
   std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.yTop < b.yTop; });
   int yMin = edges.front().yTop, yMax = yMin;
   for (const Edge& e : edges) yMax = std::max(yMax, e.yEnd);
-  std::vector<const Edge*> active;
-  std::vector<Crossing> xs;
+  out.reserve(static_cast<std::size_t>(yMax - yMin) * 2);
   std::size_t next = 0;
   for (int y = yMin; y < yMax; ++y) {
     while (next < edges.size() && edges[next].yTop <= y) active.push_back(&edges[next++]);
     std::erase_if(active, [y](const Edge* e) { return e->yEnd <= y; });
     xs.clear();
-    for (const Edge* e : active) {
-      // First pixel column whose centre is at or right of the crossing.
-      const std::int64_t num = e->x0 * e->dy + (y - e->y0) * e->dx;
-      xs.push_back({static_cast<int>(CeilDiv(num, e->dy)), e->dir});
+    for (const Edge* e : active) xs.push_back({e->x, e->dir});
+    // Few crossings per row: insertion sort.
+    for (std::size_t i = 1; i < xs.size(); ++i) {
+      const Crossing c = xs[i];
+      std::size_t j = i;
+      while (j > 0 && xs[j - 1].x > c.x) {
+        xs[j] = xs[j - 1];
+        --j;
+      }
+      xs[j] = c;
     }
-    std::sort(xs.begin(), xs.end());
     const std::size_t rowStart = out.size();
-    auto add = [&](int x0, int x1) {
+    auto add = [&](std::int64_t x0, std::int64_t x1) {
       if (x1 <= x0) return;
       if (out.size() > rowStart && out.back().x1 >= x0) {
-        out.back().x1 = std::max(out.back().x1, x1);
+        out.back().x1 = std::max(out.back().x1, static_cast<int>(x1));
       } else {
-        out.push_back({y, x0, x1});
+        out.push_back({y, static_cast<int>(x0), static_cast<int>(x1)});
       }
     };
     if (mode == FillMode::Alternate) {
@@ -91,6 +118,7 @@ SpanList PolyPolygonInterior(std::span<const TPoint> pts, std::span<const int> c
         if (wind != 0) add(xs[k].x, xs[k + 1].x);
       }
     }
+    for (Edge* e : active) e->Step();
   }
   return out;
 }

@@ -30,8 +30,7 @@ PixelPath RoundRectOutline(const TRect& box, int ellipseW, int ellipseH) {
   const Corner c(box, ellipseW, ellipseH);
   PixelPath out;
   if (c.box.IsEmpty()) return out;
-  Quadrant q;
-  q.Build(c.cw, c.ch);
+  const Quadrant& q = CachedQuadrant(c.cw, c.ch);
   AppendOutline(q, c.box.Left, c.box.Top, c.sx(), c.sy(), out);
   return out;
 }
@@ -40,8 +39,7 @@ SpanList RoundRectInterior(const TRect& box, int ellipseW, int ellipseH, bool pe
   const Corner c(box, ellipseW, ellipseH);
   SpanList out;
   if (c.box.IsEmpty()) return out;
-  Quadrant q;
-  q.Build(c.cw, c.ch);
+  const Quadrant& q = CachedQuadrant(c.cw, c.ch);
   AppendRows(q, c.box.Left, c.box.Top, c.sx(), c.sy(), penless, out);
   return out;
 }

@@ -18,8 +18,7 @@ namespace {
 // The dot a pen of `width` leaves at p. Even widths centre it half a pixel
 // up and left of p.
 SpanList Dot(int width) {
-  Quadrant q;
-  q.Build(width, width);
+  const Quadrant& q = CachedQuadrant(width, width);
   SpanList dot;
   AppendRows(q, -(width / 2), -(width / 2), 0, 0, true, dot);
   return dot;
