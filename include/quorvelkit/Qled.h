@@ -1,0 +1,4 @@
+// Unit Qled: the LED.
+#pragma once
+
+#include "quorvelkit/pack/displays/Led.h"

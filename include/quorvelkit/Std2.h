@@ -1,0 +1,4 @@
+// Unit Std2: the shared steel texture.
+#pragma once
+
+#include "quorvelkit/pack/frame/Steel.h"
