@@ -1,0 +1,196 @@
+// Shape geometry on its own: small shapes drawn by hand, the contracts that
+// the device relies on (outlines visit a pixel once, spans are sorted and
+// disjoint, brush and outline partition the shape) and bad input. The
+// reference images themselves are compared by the replay test.
+#include "gdi/Shapes.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "quorvelkit/rtl/Exceptions.h"
+
+namespace qk::gdi::shapes {
+namespace {
+
+using Pixels = std::set<std::pair<int, int>>;  // (y, x)
+
+Pixels Of(const PixelPath& p) {
+  Pixels s;
+  for (const TPoint& q : p) s.insert({q.Y, q.X});
+  return s;
+}
+
+Pixels Of(const SpanList& spans) {
+  Pixels s;
+  for (const Span& sp : spans) {
+    for (int x = sp.x0; x < sp.x1; ++x) s.insert({sp.y, x});
+  }
+  return s;
+}
+
+// Rows of '#' and '.', top left at (0, 0).
+Pixels Picture(std::initializer_list<const char*> rows) {
+  Pixels s;
+  int y = 0;
+  for (const char* r : rows) {
+    for (int x = 0; r[x]; ++x) {
+      if (r[x] == '#') s.insert({y, x});
+    }
+    ++y;
+  }
+  return s;
+}
+
+bool WellFormed(const SpanList& spans) {
+  for (std::size_t i = 0; i < spans.size(); ++i) {
+    if (spans[i].x1 <= spans[i].x0) return false;
+    if (i > 0) {
+      const Span& a = spans[i - 1];
+      const Span& b = spans[i];
+      if (b.y < a.y || (b.y == a.y && b.x0 <= a.x1)) return false;
+    }
+  }
+  return true;
+}
+
+TEST(ShapesTest, SmallEllipsesFollowTheClassicOutline) {
+  struct Case {
+    TRect box;
+    Pixels outline;
+  } cases[] = {
+      {{0, 0, 1, 1}, {}},  // a one-pixel box draws nothing
+      {{0, 0, 2, 2}, Picture({"##", "##"})},
+      {{0, 0, 3, 3}, Picture({".#.", "#.#", ".#."})},
+      {{0, 0, 4, 4}, Picture({".##.", "#..#", "#..#", ".##."})},
+      {{0, 0, 7, 3}, Picture({".#####.", "#.....#", ".#####."})},
+      {{0, 0, 5, 1}, Picture({"#####"})},
+      {{4, 4, 0, 0}, Picture({".##.", "#..#", "#..#", ".##."})},  // corners in any order
+  };
+  for (const Case& c : cases) {
+    const PixelPath path = EllipseOutline(c.box);
+    EXPECT_EQ(Of(path), c.outline) << c.box.Left << "," << c.box.Top << "," << c.box.Right;
+    EXPECT_EQ(Of(path).size(), path.size()) << "a pixel is visited twice";
+  }
+}
+
+TEST(ShapesTest, BrushAndPenPartitionTheFilledShape) {
+  const TRect boxes[] = {{1, 1, 11, 11}, {0, 0, 17, 17}, {2, 2, 42, 5}, {5, 5, 8, 30}, {0, 0, 3, 3}};
+  for (const TRect& b : boxes) {
+    const SpanList inside = EllipseInterior(b);
+    const SpanList whole = EllipseInterior(b, true);
+    ASSERT_TRUE(WellFormed(inside));
+    ASSERT_TRUE(WellFormed(whole));
+    const Pixels in = Of(inside), all = Of(whole), line = Of(EllipseOutline(b));
+    Pixels both = in;
+    both.insert(line.begin(), line.end());
+    EXPECT_EQ(both, all);
+    EXPECT_EQ(in.size() + line.size(), all.size()) << "the brush overlaps the pen";
+    for (const auto& p : all) EXPECT_TRUE(b.Contains({p.second, p.first}));
+  }
+}
+
+TEST(ShapesTest, RegionsLeaveOutTheRightColumnAndBottomRow) {
+  // The elliptic region of a box is the filled ellipse one pixel smaller.
+  for (const TRect& b : {TRect{2, 2, 18, 18}, TRect{2, 2, 19, 19}, TRect{0, 0, 40, 3}}) {
+    EXPECT_EQ(Of(EllipseRegion(b)), Of(EllipseInterior({b.Left, b.Top, b.Right - 1, b.Bottom - 1}, true)));
+  }
+  EXPECT_EQ(Of(EllipseRegion({5, 2, 7, 4})), Picture({"", "", ".....#"}));
+  EXPECT_TRUE(EllipseRegion({0, 0, 1, 1}).empty());
+  EXPECT_EQ(Of(RoundRectRegion({0, 0, 4, 3}, 0, 0)), Picture({"###", "###"}));
+}
+
+TEST(ShapesTest, PolygonFillKeepsTopLeftEdgesOnly) {
+  const TPoint square[] = {{2, 2}, {6, 2}, {6, 5}, {2, 5}};
+  Pixels want;
+  for (int y = 2; y < 5; ++y) {
+    for (int x = 2; x < 6; ++x) want.insert({y, x});
+  }
+  EXPECT_EQ(Of(PolygonInterior(square, FillMode::Alternate)), want);
+
+  // A five-pointed star: its centre is outside in alternate mode only.
+  const TPoint star[] = {{20, 2}, {9, 35}, {37, 14}, {3, 14}, {31, 35}};
+  const Pixels alt = Of(PolygonInterior(star, FillMode::Alternate));
+  const Pixels wind = Of(PolygonInterior(star, FillMode::Winding));
+  EXPECT_FALSE(alt.count({20, 20}));
+  EXPECT_TRUE(wind.count({20, 20}));
+  EXPECT_TRUE(std::includes(wind.begin(), wind.end(), alt.begin(), alt.end()));
+  EXPECT_TRUE(WellFormed(PolygonInterior(star, FillMode::Winding)));
+
+  // Degenerate polygons fill nothing; counts beyond the points are ignored.
+  const TPoint line[] = {{2, 2}, {12, 2}, {28, 2}};
+  EXPECT_TRUE(PolygonInterior(line, FillMode::Alternate).empty());
+  const int counts[] = {4, 100};
+  EXPECT_EQ(Of(PolyPolygonInterior(square, counts, FillMode::Alternate)), want);
+}
+
+TEST(ShapesTest, RoundRectsRangeFromRectangleToEllipse) {
+  // Corners of zero or one pixel make a plain frame.
+  Pixels frame;
+  for (int x = 0; x < 6; ++x) frame.insert({0, x}), frame.insert({3, x});
+  for (int y = 1; y < 3; ++y) frame.insert({y, 0}), frame.insert({y, 5});
+  EXPECT_EQ(Of(RoundRectOutline({0, 0, 6, 4}, 0, 0)), frame);
+  EXPECT_EQ(Of(RoundRectOutline({0, 0, 6, 4}, 1, 1)), frame);
+  // A corner as large as the box is the ellipse.
+  EXPECT_EQ(Of(RoundRectOutline({1, 1, 21, 13}, 40, 40)), Of(EllipseOutline({1, 1, 21, 13})));
+  const PixelPath path = RoundRectOutline({2, 2, 24, 18}, 10, 10);
+  EXPECT_EQ(Of(path).size(), path.size());
+}
+
+TEST(ShapesTest, ArcsArePartsOfTheOutline) {
+  const TRect box{2, 2, 22, 22};
+  const Pixels ring = Of(EllipseOutline(box));
+  // Coinciding radials give the whole ellipse.
+  EXPECT_EQ(Of(ArcOutline(box, {30, 5}, {30, 5})), ring);
+  // The top half, right to left: nothing below the centre row.
+  const PixelPath top = ArcOutline(box, {32, 12}, {-8, 12});
+  ASSERT_FALSE(top.empty());
+  for (const TPoint& p : top) {
+    EXPECT_TRUE(ring.count({p.Y, p.X}));
+    EXPECT_LT(p.Y, 12);
+  }
+  EXPECT_GT(top.front().X, top.back().X);  // anticlockwise
+  // A pie closes through the centre, a chord straight across.
+  const Pixels pie = Of(PieOutline(box, {32, 12}, {12, -8}));
+  EXPECT_TRUE(pie.count({12, 12}));
+  const PixelPath chord = ChordOutline(box, {32, 12}, {-8, 12});
+  EXPECT_EQ(Of(chord).size(), chord.size());
+  EXPECT_TRUE(WellFormed(PieInterior(box, {32, 12}, {12, -8})));
+}
+
+TEST(ShapesTest, WidePensAreRoundAndAsWideAsThePen) {
+  // A zero-length stroke is the round dot of the pen's width.
+  const TPoint two[] = {{10, 10}, {10, 10}};
+  EXPECT_EQ(Of(WidePolyline(two, false, 2)), Picture({"", "", "", "", "", "", "", "", "",
+                                                        ".........##", ".........##"}));
+  for (int w : {3, 4, 5, 7}) {
+    const TPoint dot[] = {{10, 10}, {10, 10}};
+    const int l = 10 - w / 2;
+    EXPECT_EQ(Of(WidePolyline(dot, false, w)), Of(EllipseInterior({l, l, l + w, l + w}, true))) << w;
+  }
+  // A horizontal stroke covers `width` rows.
+  const TPoint h[] = {{5, 10}, {30, 10}};
+  const SpanList s = WidePolyline(h, false, 3);
+  ASSERT_TRUE(WellFormed(s));
+  EXPECT_EQ(s.front().y, 9);
+  EXPECT_EQ(s.back().y, 11);
+  // Inside-frame boxes keep the whole pen inside.
+  EXPECT_EQ(InsideFrame({2, 2, 21, 21}, 5), (TRect{4, 4, 19, 19}));
+  EXPECT_EQ(InsideFrame({21, 21, 2, 2}, 1), (TRect{2, 2, 21, 21}));
+}
+
+TEST(ShapesTest, FarCoordinatesAreRefused) {
+  const int far = kMaxShapeCoord + 1;
+  EXPECT_THROW(EllipseOutline({0, 0, far, 10}), EInvalidOperation);
+  EXPECT_THROW(EllipseInterior({-far, 0, 0, 10}), EInvalidOperation);
+  const TPoint pts[] = {{0, 0}, {far, 5}, {3, 9}};
+  EXPECT_THROW(PolygonInterior(pts, FillMode::Winding), EInvalidOperation);
+  EXPECT_THROW(WidePolyline(pts, true, 3), EInvalidOperation);
+  EXPECT_THROW(ArcOutline({0, 0, 10, 10}, {far, 0}, {0, 0}), EInvalidOperation);
+}
+
+}  // namespace
+}  // namespace qk::gdi::shapes
