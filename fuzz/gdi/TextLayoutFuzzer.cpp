@@ -33,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const unsigned flags = static_cast<std::uint16_t>(p[5]);
   DrawText(dc, *font, text, r, flags);
   const int stops[] = {p[3], p[4], p[5]};
-  TabbedTextOut(dc, *font, p[3] % 64, p[4] % 48, text.substr(0, 64), std::span(stops, (p[0] >> 6) & 3), 0);
+  TabbedTextOut(dc, *font, p[3] % 64, p[4] % 48, text.substr(0, 64),
+                std::span(stops, (p[0] >> 6) & 3), 0);
   TextOut(dc, *font, p[4] % 64, p[3] % 48, text.substr(0, 64));
   return 0;
 }

@@ -48,7 +48,8 @@ void TBitmap::SetMonochrome(bool v) {
   if (v == Monochrome()) return;
   gdi::Surface next(Width(), Height(), v ? gdi::SurfaceKind::Mono : gdi::SurfaceKind::Color, 0);
   for (int y = 0; y < Height(); ++y)
-    for (int x = 0; x < Width(); ++x) next.Set(x, y, v ? gdi::Surface::ToMono(m_image.At(x, y)) : m_image.At(x, y));
+    for (int x = 0; x < Width(); ++x)
+      next.Set(x, y, v ? gdi::Surface::ToMono(m_image.At(x, y)) : m_image.At(x, y));
   m_image = std::move(next);
   Changed();
 }
@@ -99,21 +100,25 @@ void TBitmap::Draw(TCanvas& canvas, const TRect& r) {
   }
   // Transparent: the destination survives where the mask is white (AND),
   // then the image with its transparent pixels blackened is ORed in.
-  const gdi::Pixel key = m_image.Mono()
-                             ? gdi::Surface::ToMono(gdi::PixelFromColorRef(ColorToRGB(TransparentColor())))
-                             : gdi::PixelFromColorRef(ColorToRGB(TransparentColor()) & 0xFFFFFF);
+  const gdi::Pixel key =
+      m_image.Mono() ? gdi::Surface::ToMono(gdi::PixelFromColorRef(ColorToRGB(TransparentColor())))
+                     : gdi::PixelFromColorRef(ColorToRGB(TransparentColor()) & 0xFFFFFF);
   gdi::Surface mask(Width(), Height(), gdi::SurfaceKind::Mono, 0);
   gdi::Surface ink(Width(), Height(), gdi::SurfaceKind::Color, 0);
   for (int y = 0; y < Height(); ++y)
     for (int x = 0; x < Width(); ++x) {
-      if (m_image.At(x, y) == key) mask.Set(x, y, 0xFFFFFF);
-      else ink.Set(x, y, m_image.At(x, y));
+      if (m_image.At(x, y) == key)
+        mask.Set(x, y, 0xFFFFFF);
+      else
+        ink.Set(x, y, m_image.At(x, y));
     }
   gdi::Dc maskDc(&mask), inkDc(&ink);
   dc->SetTextColor(0);
   dc->SetBkColor(0xFFFFFF);
-  dc->StretchBlt(r.Left, r.Top, r.Width(), r.Height(), &maskDc, 0, 0, Width(), Height(), gdi::SRCAND);
-  dc->StretchBlt(r.Left, r.Top, r.Width(), r.Height(), &inkDc, 0, 0, Width(), Height(), gdi::SRCPAINT);
+  dc->StretchBlt(r.Left, r.Top, r.Width(), r.Height(), &maskDc, 0, 0, Width(), Height(),
+                 gdi::SRCAND);
+  dc->StretchBlt(r.Left, r.Top, r.Width(), r.Height(), &inkDc, 0, 0, Width(), Height(),
+                 gdi::SRCPAINT);
   dc->RestoreDC(saved);
 }
 
@@ -136,20 +141,29 @@ void TBitmap::Assign(const TPersistent* Source) {
 void TBitmap::LoadFromStream(TStream& stream) {
   const gdi::Bytes data = ReadRest(stream);
   switch (gdi::SniffImage(data)) {
-    case gdi::ImageFormat::Bmp: SetImage(gdi::ReadBmp(data).surface); return;
-    case gdi::ImageFormat::Png: SetImage(gdi::ReadPng(data)); return;
-    default: throw EInvalidGraphic("Bitmap image is not valid");
+    case gdi::ImageFormat::Bmp:
+      SetImage(gdi::ReadBmp(data).surface);
+      return;
+    case gdi::ImageFormat::Png:
+      SetImage(gdi::ReadPng(data));
+      return;
+    default:
+      throw EInvalidGraphic("Bitmap image is not valid");
   }
 }
 
-void TBitmap::SaveToStream(TStream& stream) { WriteAll(stream, gdi::WriteBmp(m_image)); }
+void TBitmap::SaveToStream(TStream& stream) {
+  WriteAll(stream, gdi::WriteBmp(m_image));
+}
 
 void TBitmap::ReadData(TStream& stream) {
   std::uint8_t head[4];
   stream.ReadBuffer(head, 4);
-  const std::uint32_t size = head[0] | (head[1] << 8) | (head[2] << 16) | (std::uint32_t{head[3]} << 24);
+  const std::uint32_t size =
+      head[0] | (head[1] << 8) | (head[2] << 16) | (std::uint32_t{head[3]} << 24);
   if (std::int64_t{size} > stream.Size() - stream.Position()) {
-    throw EReadError("Bitmap data claims " + std::to_string(size) + " bytes, more than the stream holds");
+    throw EReadError("Bitmap data claims " + std::to_string(size) +
+                     " bytes, more than the stream holds");
   }
   gdi::Bytes data(size);
   if (size) stream.ReadBuffer(data.data(), size);
@@ -162,7 +176,8 @@ void TBitmap::ReadData(TStream& stream) {
 void TBitmap::WriteData(TStream& stream) {
   const gdi::Bytes data = gdi::WriteBmp(m_image);
   const auto n = static_cast<std::uint32_t>(data.size());
-  const std::uint8_t head[4] = {std::uint8_t(n), std::uint8_t(n >> 8), std::uint8_t(n >> 16), std::uint8_t(n >> 24)};
+  const std::uint8_t head[4] = {std::uint8_t(n), std::uint8_t(n >> 8), std::uint8_t(n >> 16),
+                                std::uint8_t(n >> 24)};
   stream.WriteBuffer(head, 4);
   WriteAll(stream, data);
 }

@@ -8,7 +8,8 @@
 namespace qk {
 
 TCanvas::TCanvas()
-    : m_font(std::make_unique<TFont>()), m_pen(std::make_unique<TPen>()),
+    : m_font(std::make_unique<TFont>()),
+      m_pen(std::make_unique<TPen>()),
       m_brush(std::make_unique<TBrush>()) {
   m_font->OnChange = [this](TObject*) { m_fontValid = false; };
   m_pen->OnChange = [this](TObject*) { m_penValid = false; };
@@ -28,8 +29,12 @@ void TCanvas::SetHandle(gdi::Dc* dc) {
   m_penValid = m_brushValid = m_fontValid = false;
 }
 
-void TCanvas::Changing() { FireEvent(OnChanging, this); }
-void TCanvas::Changed() { FireEvent(OnChange, this); }
+void TCanvas::Changing() {
+  FireEvent(OnChanging, this);
+}
+void TCanvas::Changed() {
+  FireEvent(OnChange, this);
+}
 
 void TCanvas::RequiredState(bool pen, bool brush, bool font) {
   gdi::Dc* dc = Handle();
@@ -56,9 +61,13 @@ void TCanvas::RequiredState(bool pen, bool brush, bool font) {
   }
 }
 
-TPoint TCanvas::PenPos() { return Handle()->GetCurrentPosition(); }
+TPoint TCanvas::PenPos() {
+  return Handle()->GetCurrentPosition();
+}
 
-void TCanvas::MoveTo(int x, int y) { Handle()->MoveTo(x, y); }
+void TCanvas::MoveTo(int x, int y) {
+  Handle()->MoveTo(x, y);
+}
 
 void TCanvas::LineTo(int x, int y) {
   Changing();
@@ -156,12 +165,15 @@ void TCanvas::TextOut(int x, int y, std::string_view text) {
 void TCanvas::TextRect(const TRect& r, int x, int y, std::string_view text) {
   Changing();
   RequiredState(false, true, true);
-  const unsigned options = gdi::ETO_CLIPPED | (m_brush->Style() != bsClear ? unsigned{gdi::ETO_OPAQUE} : 0u);
+  const unsigned options =
+      gdi::ETO_CLIPPED | (m_brush->Style() != bsClear ? unsigned{gdi::ETO_OPAQUE} : 0u);
   gdi::ExtTextOut(*m_dc, *m_font->Handle(), x, y, options, &r, text);
   Changed();
 }
 
-TSize TCanvas::TextExtent(std::string_view text) { return m_font->Handle()->TextExtent(text); }
+TSize TCanvas::TextExtent(std::string_view text) {
+  return m_font->Handle()->TextExtent(text);
+}
 
 int TCanvas::DrawText(std::string_view text, TRect& r, unsigned format) {
   if (!(format & gdi::DT_CALCRECT)) Changing();
@@ -214,8 +226,9 @@ void TCanvas::BrushCopy(const TRect& dest, TBitmap* bitmap, const TRect& source,
   // the brush replaces it where the mask is white (DSPDxax keeps the
   // destination where the source is 0 and takes the brush where it is 1).
   const gdi::Surface& img = bitmap->Image();
-  const gdi::Pixel key = img.Mono() ? gdi::Surface::ToMono(gdi::PixelFromColorRef(ColorToRGB(color)))
-                                    : gdi::PixelFromColorRef(ColorToRGB(color) & 0xFFFFFF);
+  const gdi::Pixel key = img.Mono()
+                             ? gdi::Surface::ToMono(gdi::PixelFromColorRef(ColorToRGB(color)))
+                             : gdi::PixelFromColorRef(ColorToRGB(color) & 0xFFFFFF);
   gdi::Surface mask(img.Width(), img.Height(), gdi::SurfaceKind::Mono, 0);
   for (int y = 0; y < img.Height(); ++y)
     for (int x = 0; x < img.Width(); ++x)
@@ -244,7 +257,9 @@ void TCanvas::SetPixels(int x, int y, TColor c) {
   Changed();
 }
 
-TRect TCanvas::ClipRect() { return Handle()->GetClipBox(); }
+TRect TCanvas::ClipRect() {
+  return Handle()->GetClipBox();
+}
 
 // --- TCanvasSaver -----------------------------------------------------------
 

@@ -5,7 +5,8 @@
 namespace qk {
 
 const TTypeInfo* FontStyleType() {
-  static const TTypeInfo* t = EnumType("TFontStyle", {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"});
+  static const TTypeInfo* t =
+      EnumType("TFontStyle", {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"});
   return t;
 }
 
@@ -65,9 +66,13 @@ void TFont::SetPitch(TFontPitch v) {
   Changed();
 }
 
-int TFont::Size() const { return gdi::HeightToPoints(m_lf.Height, PixelsPerInch()); }
+int TFont::Size() const {
+  return gdi::HeightToPoints(m_lf.Height, PixelsPerInch());
+}
 
-void TFont::SetSize(int v) { SetHeight(gdi::PointsToHeight(v, PixelsPerInch())); }
+void TFont::SetSize(int v) {
+  SetHeight(gdi::PointsToHeight(v, PixelsPerInch()));
+}
 
 TFontStyles TFont::Style() const {
   TFontStyles s;

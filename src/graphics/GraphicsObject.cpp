@@ -5,26 +5,28 @@
 
 namespace qk {
 
-void TGraphicsObject::Changed() { FireEvent(OnChange, this); }
+void TGraphicsObject::Changed() {
+  FireEvent(OnChange, this);
+}
 
 const TTypeInfo* PenStyleType() {
-  static const TTypeInfo* t = EnumType(
-      "TPenStyle", {"psSolid", "psDash", "psDot", "psDashDot", "psDashDotDot", "psClear", "psInsideFrame"});
+  static const TTypeInfo* t = EnumType("TPenStyle", {"psSolid", "psDash", "psDot", "psDashDot",
+                                                     "psDashDotDot", "psClear", "psInsideFrame"});
   return t;
 }
 
 const TTypeInfo* PenModeType() {
-  static const TTypeInfo* t = EnumType(
-      "TPenMode", {"pmBlack", "pmWhite", "pmNop", "pmNot", "pmCopy", "pmNotCopy", "pmMergePenNot",
-                   "pmMaskPenNot", "pmMergeNotPen", "pmMaskNotPen", "pmMerge", "pmNotMerge", "pmMask",
-                   "pmNotMask", "pmXor", "pmNotXor"});
+  static const TTypeInfo* t =
+      EnumType("TPenMode", {"pmBlack", "pmWhite", "pmNop", "pmNot", "pmCopy", "pmNotCopy",
+                            "pmMergePenNot", "pmMaskPenNot", "pmMergeNotPen", "pmMaskNotPen",
+                            "pmMerge", "pmNotMerge", "pmMask", "pmNotMask", "pmXor", "pmNotXor"});
   return t;
 }
 
 const TTypeInfo* BrushStyleType() {
-  static const TTypeInfo* t = EnumType(
-      "TBrushStyle", {"bsSolid", "bsClear", "bsHorizontal", "bsVertical", "bsFDiagonal", "bsBDiagonal",
-                      "bsCross", "bsDiagCross"});
+  static const TTypeInfo* t =
+      EnumType("TBrushStyle", {"bsSolid", "bsClear", "bsHorizontal", "bsVertical", "bsFDiagonal",
+                               "bsBDiagonal", "bsCross", "bsDiagCross"});
   return t;
 }
 
@@ -83,9 +85,10 @@ void TPen::Assign(const TPersistent* Source) {
 }
 
 gdi::LogPen TPen::GetLogPen() const {
-  static constexpr gdi::PenStyle kStyles[] = {
-      gdi::PenStyle::Solid, gdi::PenStyle::Dash,  gdi::PenStyle::Dot,         gdi::PenStyle::DashDot,
-      gdi::PenStyle::DashDotDot, gdi::PenStyle::Clear, gdi::PenStyle::InsideFrame};
+  static constexpr gdi::PenStyle kStyles[] = {gdi::PenStyle::Solid,      gdi::PenStyle::Dash,
+                                              gdi::PenStyle::Dot,        gdi::PenStyle::DashDot,
+                                              gdi::PenStyle::DashDotDot, gdi::PenStyle::Clear,
+                                              gdi::PenStyle::InsideFrame};
   gdi::LogPen lp;
   lp.Style = kStyles[static_cast<int>(m_style) % 7];
   lp.Width = m_width;
@@ -137,9 +140,9 @@ void TBrush::Assign(const TPersistent* Source) {
 
 gdi::LogBrush TBrush::GetLogBrush() const {
   static constexpr gdi::BrushStyle kStyles[] = {
-      gdi::BrushStyle::Solid,     gdi::BrushStyle::Clear,     gdi::BrushStyle::Horizontal,
-      gdi::BrushStyle::Vertical,  gdi::BrushStyle::FDiagonal, gdi::BrushStyle::BDiagonal,
-      gdi::BrushStyle::Cross,     gdi::BrushStyle::DiagCross};
+      gdi::BrushStyle::Solid,    gdi::BrushStyle::Clear,     gdi::BrushStyle::Horizontal,
+      gdi::BrushStyle::Vertical, gdi::BrushStyle::FDiagonal, gdi::BrushStyle::BDiagonal,
+      gdi::BrushStyle::Cross,    gdi::BrushStyle::DiagCross};
   gdi::LogBrush lb;
   lb.Color = ColorToRGB(m_color);
   if (m_bitmap && !m_bitmap->Empty()) {

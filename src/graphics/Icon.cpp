@@ -6,8 +6,12 @@
 
 namespace qk {
 
-void TIcon::SetWidth(int) { throw EInvalidGraphicOperation("Cannot change the size of an icon"); }
-void TIcon::SetHeight(int) { throw EInvalidGraphicOperation("Cannot change the size of an icon"); }
+void TIcon::SetWidth(int) {
+  throw EInvalidGraphicOperation("Cannot change the size of an icon");
+}
+void TIcon::SetHeight(int) {
+  throw EInvalidGraphicOperation("Cannot change the size of an icon");
+}
 
 void TIcon::LoadFromStream(TStream& stream) {
   gdi::Bytes data = ReadRest(stream);
@@ -32,7 +36,9 @@ void TIcon::LoadFromStream(TStream& stream) {
   Changed();
 }
 
-void TIcon::SaveToStream(TStream& stream) { WriteAll(stream, m_data); }
+void TIcon::SaveToStream(TStream& stream) {
+  WriteAll(stream, m_data);
+}
 
 void TIcon::Draw(TCanvas& canvas, const TRect& r) {
   if (Empty()) return;
@@ -42,8 +48,10 @@ void TIcon::Draw(TCanvas& canvas, const TRect& r) {
   dc->SetBkColor(0xFFFFFF);
   // The context only reads its surface when it is a blit's source.
   gdi::Dc maskDc(const_cast<gdi::Surface*>(&m_mask)), imageDc(const_cast<gdi::Surface*>(&m_image));
-  dc->StretchBlt(r.Left, r.Top, r.Width(), r.Height(), &maskDc, 0, 0, Width(), Height(), gdi::SRCAND);
-  dc->StretchBlt(r.Left, r.Top, r.Width(), r.Height(), &imageDc, 0, 0, Width(), Height(), gdi::SRCINVERT);
+  dc->StretchBlt(r.Left, r.Top, r.Width(), r.Height(), &maskDc, 0, 0, Width(), Height(),
+                 gdi::SRCAND);
+  dc->StretchBlt(r.Left, r.Top, r.Width(), r.Height(), &imageDc, 0, 0, Width(), Height(),
+                 gdi::SRCINVERT);
   dc->RestoreDC(saved);
 }
 

@@ -28,7 +28,9 @@ std::unique_ptr<TGraphic> CopyOf(const TGraphic* g) {
 TPicture::TPicture() = default;
 TPicture::~TPicture() = default;
 
-void TPicture::Changed() { FireEvent(OnChange, this); }
+void TPicture::Changed() {
+  FireEvent(OnChange, this);
+}
 
 void TPicture::Adopt(std::unique_ptr<TGraphic> g) {
   if (g) g->OnChange = [this](TObject*) { Changed(); };
@@ -53,11 +55,15 @@ TIcon* TPicture::Icon() {
 
 void TPicture::LoadFromFile(const std::string& fileName) {
   std::string ext = std::filesystem::path(fileName).extension().string();
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+  std::transform(ext.begin(), ext.end(), ext.begin(),
+                 [](unsigned char c) { return std::tolower(c); });
   std::unique_ptr<TGraphic> g;
-  if (ext == ".bmp" || ext == ".dib" || ext == ".png") g = std::make_unique<TBitmap>();
-  else if (ext == ".ico") g = std::make_unique<TIcon>();
-  else throw EInvalidGraphic("Unknown picture file extension (" + ext + ")");
+  if (ext == ".bmp" || ext == ".dib" || ext == ".png")
+    g = std::make_unique<TBitmap>();
+  else if (ext == ".ico")
+    g = std::make_unique<TIcon>();
+  else
+    throw EInvalidGraphic("Unknown picture file extension (" + ext + ")");
   g->LoadFromFile(fileName);
   Adopt(std::move(g));
 }

@@ -52,19 +52,23 @@ struct DibBuilder {
 Surface Checker(int w, int h, int colours) {
   Surface s(w, h);
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) s.Set(x, y, static_cast<Pixel>(((x * 7 + y * 3) % colours) * 0x010203));
+    for (int x = 0; x < w; ++x)
+      s.Set(x, y, static_cast<Pixel>(((x * 7 + y * 3) % colours) * 0x010203));
   return s;
 }
 
 TEST(Bmp, RoundTripsEveryDepthAndLayout) {
-  struct Case { int bpp, colours; };
+  struct Case {
+    int bpp, colours;
+  };
   for (Case c : {Case{1, 2}, Case{4, 16}, Case{8, 200}, Case{24, 250}, Case{32, 250}}) {
     for (bool topDown : {false, true}) {
       for (bool header : {false, true}) {
         const Surface s = Checker(13, 5, c.colours);  // odd width exercises row padding
         const Bytes file = WriteBmp(s, {c.bpp, header, topDown});
         const BmpImage back = ReadBmp(file);
-        SCOPED_TRACE(testing::Message() << c.bpp << " bpp, topDown " << topDown << ", header " << header);
+        SCOPED_TRACE(testing::Message()
+                     << c.bpp << " bpp, topDown " << topDown << ", header " << header);
         EXPECT_EQ(back.bitsPerPixel, c.bpp);
         EXPECT_TRUE(back.surface == s);
       }
@@ -119,8 +123,10 @@ TEST(Bmp, DecodesRle8WithRunsDeltaAndAbsoluteRuns) {
 TEST(Bmp, DecodesRle4Nibbles) {
   // 8 x 1: encoded run of 3 alternating 1,2; absolute run of 5 (2,1,2,1,2)
   // in three bytes plus a pad byte; end of bitmap.
-  const Bytes f = DibBuilder(8, 1, 4, 2, 3).Palette({0, 0xFF0000, 0x00FF00})
-                      .Bits({3, 0x12, 0, 5, 0x21, 0x21, 0x20, 0, 0, 1}).b;
+  const Bytes f = DibBuilder(8, 1, 4, 2, 3)
+                      .Palette({0, 0xFF0000, 0x00FF00})
+                      .Bits({3, 0x12, 0, 5, 0x21, 0x21, 0x20, 0, 0, 1})
+                      .b;
   const Surface s = ReadBmp(f).surface;
   for (int x = 0; x < 8; ++x) EXPECT_EQ(s.At(x, 0), x % 2 ? 0x00FF00u : 0xFF0000u) << x;
 }
@@ -146,7 +152,11 @@ TEST(Bmp, RejectsMalformedFilesWithClearErrors) {
   Bytes truncatedBits(good.begin(), good.end() - 3);
   Bytes badOffset = good;
   badOffset[10] = 0xF0, badOffset[11] = 0xFF;
-  struct Case { const char* name; Bytes data; bool readError; };
+  struct Case {
+    const char* name;
+    Bytes data;
+    bool readError;
+  };
   const Case cases[] = {
       {"empty", {}, true},
       {"header cut", Bytes(good.begin(), good.begin() + 20), true},
@@ -186,7 +196,7 @@ Bytes TinyIcon() {
   d.Palette({0, 0xFF0000});
   for (int i = 0; i < 14; ++i) Put32(d.b, 0);
   d.b.insert(d.b.end(), {0x11, 0x11, 0, 0, 0x01, 0x10, 0, 0});  // bottom row, top row
-  d.b.insert(d.b.end(), {0x00, 0, 0, 0, 0x90, 0, 0, 0});          // mask: top row x=0,3 clear
+  d.b.insert(d.b.end(), {0x00, 0, 0, 0, 0x90, 0, 0, 0});        // mask: top row x=0,3 clear
   Bytes f;
   Put16(f, 0), Put16(f, 1), Put16(f, 1);
   f.insert(f.end(), {4, 2, 16, 0});
@@ -230,13 +240,13 @@ TEST(Ico, ReadsPngCodedImages) {
 TEST(Ico, RejectsMalformedDirectories) {
   const Bytes good = TinyIcon();
   const std::function<void(Bytes&)> edits[] = {
-      [](Bytes& f) { f[0] = 1; },                     // reserved word
-      [](Bytes& f) { f[2] = 3; },                     // type
-      [](Bytes& f) { f[4] = 0; },                     // no images
-      [](Bytes& f) { f[4] = 200; },                   // directory beyond the data
-      [](Bytes& f) { f[18] = 0xFF, f[19] = 0xFF; },   // offset outside
-      [](Bytes& f) { f.resize(f.size() - 4); },       // mask cut
-      [](Bytes& f) { f[22 + 8] = 3; },                // odd image height
+      [](Bytes& f) { f[0] = 1; },                    // reserved word
+      [](Bytes& f) { f[2] = 3; },                    // type
+      [](Bytes& f) { f[4] = 0; },                    // no images
+      [](Bytes& f) { f[4] = 200; },                  // directory beyond the data
+      [](Bytes& f) { f[18] = 0xFF, f[19] = 0xFF; },  // offset outside
+      [](Bytes& f) { f.resize(f.size() - 4); },      // mask cut
+      [](Bytes& f) { f[22 + 8] = 3; },               // odd image height
   };
   for (std::size_t i = 0; i < std::size(edits); ++i) {
     Bytes f = good;

@@ -62,14 +62,18 @@ void ExpectGolden(const Surface& actual, const std::string& name) {
   std::filesystem::create_directories(out);
   WriteFileBytes((out / (name + ".actual.png")).string(), WritePng(actual));
   if (sameSize) WriteFileBytes((out / (name + ".diff.png")).string(), WritePng(diff));
-  ADD_FAILURE() << name << ": " << (sameSize ? std::to_string(differ) + " pixels differ"
-                                             : std::string("size differs"))
+  ADD_FAILURE() << name << ": "
+                << (sameSize ? std::to_string(differ) + " pixels differ"
+                             : std::string("size differs"))
                 << "; actual and diff images in " << out;
 }
 
 TEST(Font, MapsClassicFacesAndFallsBack) {
-  const struct { const char* face; const char* family; } cases[] = {
-      {"MS Sans Serif", "Liberation Sans"}, {"Arial", "Liberation Sans"},
+  const struct {
+    const char* face;
+    const char* family;
+  } cases[] = {
+      {"MS Sans Serif", "Liberation Sans"},    {"Arial", "Liberation Sans"},
       {"Times New Roman", "Liberation Serif"}, {"Courier New", "Liberation Mono"},
       {"No Such Face 123", "Liberation Sans"}, {"", "Liberation Sans"},
   };
@@ -199,7 +203,12 @@ TEST(DrawText, MeasuresWithCalcRect) {
   Surface s(1, 1);
   Dc dc(&s);
   const int lineH = f->Metrics().Height;
-  const struct { const char* text; unsigned flags; int width; int lines; } cases[] = {
+  const struct {
+    const char* text;
+    unsigned flags;
+    int width;
+    int lines;
+  } cases[] = {
       {"one two three four", DT_WORDBREAK, 60, 0},
       {"one two three four", 0, 60, 1},
       {"a\nb\r\nc\rd", 0, 100, 4},
@@ -234,7 +243,11 @@ TEST(DrawText, MeasuresWithCalcRect) {
 TEST(DrawText, AlignsAndReturnsTheOffset) {
   auto f = Sans(-13);
   const int w = f->TextExtent("Mid").cx, lineH = f->Metrics().Height;
-  const struct { unsigned flags; int left; int top; } cases[] = {
+  const struct {
+    unsigned flags;
+    int left;
+    int top;
+  } cases[] = {
       {DT_LEFT | DT_TOP, 0, 0},
       {DT_CENTER, (100 - w) / 2, 0},
       {DT_RIGHT, 100 - w, 0},
@@ -305,15 +318,20 @@ TEST(TextGolden, TabsPrefixAndStyles) {
   DrawText(dc, *f, "Name\tSize\tDate\nfile.txt\t12\t1997\n&Open && E&xit", r, DT_EXPANDTABS);
   const int stops[] = {70, 140};
   TabbedTextOut(dc, *f, 4, 60, "Col A\tCol B\tCol C", stops, 4);
-  const struct { int weight; bool italic, underline, strike; } styles[] = {
-      {FW_BOLD, false, false, false}, {FW_NORMAL, true, false, false},
-      {FW_NORMAL, false, true, false}, {FW_NORMAL, false, false, true}};
+  const struct {
+    int weight;
+    bool italic, underline, strike;
+  } styles[] = {{FW_BOLD, false, false, false},
+                {FW_NORMAL, true, false, false},
+                {FW_NORMAL, false, true, false},
+                {FW_NORMAL, false, false, true}};
   int x = 4;
   for (const auto& st : styles) {
     LogFont lf;
     lf.FaceName = "Times New Roman";
     lf.Height = -15;
-    lf.Weight = st.weight, lf.Italic = st.italic, lf.Underline = st.underline, lf.StrikeOut = st.strike;
+    lf.Weight = st.weight, lf.Italic = st.italic, lf.Underline = st.underline,
+    lf.StrikeOut = st.strike;
     auto sf = Font::Create(lf);
     TextOut(dc, *sf, x, 85, "Style");
     x += sf->TextExtent("Style").cx + 12;

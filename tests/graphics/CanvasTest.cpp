@@ -146,8 +146,11 @@ TEST(Canvas, Frame3DDrawsNestedFrames) {
   Frame3D(c, r, clWhite, clGray, 2);
   EXPECT_EQ(r, Rect(2, 2, 8, 8));
   Frame3D(c, r = Rect(0, 0, 10, 10), clRed, clBlue, 1);
-  const struct { int x, y; TColor c; } px[] = {
-      {0, 0, clRed}, {8, 0, clRed}, {0, 9, clBlue}, {9, 0, clBlue}, {9, 9, clBlue}, {1, 1, clWhite}, {8, 8, clGray}};
+  const struct {
+    int x, y;
+    TColor c;
+  } px[] = {{0, 0, clRed},  {8, 0, clRed},   {0, 9, clBlue}, {9, 0, clBlue},
+            {9, 9, clBlue}, {1, 1, clWhite}, {8, 8, clGray}};
   for (const auto& p : px) EXPECT_EQ(c->Pixels(p.x, p.y), p.c) << p.x << "," << p.y;
 }
 

@@ -10,12 +10,15 @@ namespace qk {
 namespace {
 
 TEST(Color, ResolvesSystemColoursOfTheClassicScheme) {
-  const struct { TColor c; std::uint32_t rgb; } cases[] = {
-      {clBtnFace, 0xC0C0C0},   {clBtnShadow, 0x808080},     {clBtnHighlight, 0xFFFFFF},
-      {clWindow, 0xFFFFFF},    {clWindowText, 0x000000},    {clActiveCaption, 0x800000},
-      {clGrayText, 0x808080},  {clInfoBk, 0xE1FFFF},        {clHighlight, 0x800000},
-      {cl3DDkShadow, 0},       {clRed, 0x0000FF},           {0x02123456, 0x123456},  // palette-relative
-      {SysColor(200), 0},      // outside the table
+  const struct {
+    TColor c;
+    std::uint32_t rgb;
+  } cases[] = {
+      {clBtnFace, 0xC0C0C0},  {clBtnShadow, 0x808080},  {clBtnHighlight, 0xFFFFFF},
+      {clWindow, 0xFFFFFF},   {clWindowText, 0x000000}, {clActiveCaption, 0x800000},
+      {clGrayText, 0x808080}, {clInfoBk, 0xE1FFFF},     {clHighlight, 0x800000},
+      {cl3DDkShadow, 0},      {clRed, 0x0000FF},        {0x02123456, 0x123456},  // palette-relative
+      {SysColor(200), 0},  // outside the table
   };
   for (const auto& c : cases) EXPECT_EQ(ColorToRGB(c.c), c.rgb) << std::hex << c.c;
   EXPECT_EQ(ColorToRGB(clNone), static_cast<std::uint32_t>(clNone));
@@ -24,9 +27,18 @@ TEST(Color, ResolvesSystemColoursOfTheClassicScheme) {
 }
 
 TEST(Color, NamesRoundTripAndUnknownTextIsAnError) {
-  const struct { const char* text; TColor c; } cases[] = {
-      {"clBtnFace", clBtnFace}, {"CLRED", clRed}, {"clSilver", clSilver}, {"clLtGray", clSilver},
-      {"clNone", clNone}, {"$00FF8040", 0x00FF8040}, {"255", 255}, {"-1", -1},
+  const struct {
+    const char* text;
+    TColor c;
+  } cases[] = {
+      {"clBtnFace", clBtnFace},
+      {"CLRED", clRed},
+      {"clSilver", clSilver},
+      {"clLtGray", clSilver},
+      {"clNone", clNone},
+      {"$00FF8040", 0x00FF8040},
+      {"255", 255},
+      {"-1", -1},
   };
   for (const auto& c : cases) EXPECT_EQ(StringToColor(c.text), c.c) << c.text;
   EXPECT_EQ(ColorToString(clBtnFace), "clBtnFace");

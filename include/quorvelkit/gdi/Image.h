@@ -45,8 +45,8 @@ struct BmpImage {
 BmpImage ReadBmp(ByteView data, const ImageLimits& limits = {});
 
 struct BmpWriteOptions {
-  int bitsPerPixel = 0;     // 0: 1 for a monochrome surface, 24 otherwise
-  bool fileHeader = true;   // false writes a bare BITMAPINFOHEADER + bits
+  int bitsPerPixel = 0;    // 0: 1 for a monochrome surface, 24 otherwise
+  bool fileHeader = true;  // false writes a bare BITMAPINFOHEADER + bits
   bool topDown = false;
 };
 

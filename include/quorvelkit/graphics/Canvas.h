@@ -23,11 +23,13 @@ class TBitmap;
 
 using TCopyMode = std::uint32_t;  // a ternary raster operation (cmSrcCopy ...)
 inline constexpr TCopyMode cmBlackness = gdi::BLACKNESS, cmDstInvert = gdi::DSTINVERT,
-    cmMergeCopy = gdi::MERGECOPY, cmMergePaint = gdi::MERGEPAINT, cmNotSrcCopy = gdi::NOTSRCCOPY,
-    cmNotSrcErase = gdi::NOTSRCERASE, cmPatCopy = gdi::PATCOPY, cmPatInvert = gdi::PATINVERT,
-    cmPatPaint = gdi::PATPAINT, cmSrcAnd = gdi::SRCAND, cmSrcCopy = gdi::SRCCOPY,
-    cmSrcErase = gdi::SRCERASE, cmSrcInvert = gdi::SRCINVERT, cmSrcPaint = gdi::SRCPAINT,
-    cmWhiteness = gdi::WHITENESS;
+                           cmMergeCopy = gdi::MERGECOPY, cmMergePaint = gdi::MERGEPAINT,
+                           cmNotSrcCopy = gdi::NOTSRCCOPY, cmNotSrcErase = gdi::NOTSRCERASE,
+                           cmPatCopy = gdi::PATCOPY, cmPatInvert = gdi::PATINVERT,
+                           cmPatPaint = gdi::PATPAINT, cmSrcAnd = gdi::SRCAND,
+                           cmSrcCopy = gdi::SRCCOPY, cmSrcErase = gdi::SRCERASE,
+                           cmSrcInvert = gdi::SRCINVERT, cmSrcPaint = gdi::SRCPAINT,
+                           cmWhiteness = gdi::WHITENESS;
 
 class TCanvas : public TPersistent {
   QK_CLASS(TCanvas, TPersistent)
@@ -78,7 +80,8 @@ class TCanvas : public TPersistent {
   int TextHeight(std::string_view text) { return TextExtent(text).cy; }
   // The platform's DrawText (gdi::DT_* flags) in this canvas's font.
   int DrawText(std::string_view text, TRect& r, unsigned format);
-  TSize TabbedTextOut(int x, int y, std::string_view text, std::span<const int> tabStops, int tabOrigin);
+  TSize TabbedTextOut(int x, int y, std::string_view text, std::span<const int> tabStops,
+                      int tabOrigin);
 
   // Graphics: drawn at their own size, or stretched to r.
   void Draw(int x, int y, TGraphic* graphic);

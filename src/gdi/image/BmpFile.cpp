@@ -81,7 +81,8 @@ Bytes WriteBmp(const Surface& s, const BmpWriteOptions& options) {
         }
       }
     }
-    for (std::size_t i = 0; i < palette.size(); ++i) index[palette[i]] = static_cast<std::uint8_t>(i);
+    for (std::size_t i = 0; i < palette.size(); ++i)
+      index[palette[i]] = static_cast<std::uint8_t>(i);
     palette.resize(room, 0);
   }
   const std::uint64_t stride = image::DibStride(s.Width(), bpp);
@@ -123,13 +124,19 @@ Bytes WriteBmp(const Surface& s, const BmpWriteOptions& options) {
         case 1:
           if (index[s.Mono() ? (p ? 0xFFFFFF : 0) : p]) line[x >> 3] |= 0x80 >> (x & 7);
           break;
-        case 4: line[x >> 1] |= index[p] << ((x & 1) ? 0 : 4); break;
-        case 8: line[x] = index[p]; break;
+        case 4:
+          line[x >> 1] |= index[p] << ((x & 1) ? 0 : 4);
+          break;
+        case 8:
+          line[x] = index[p];
+          break;
         case 24:
-          line[3 * x] = p & 0xFF, line[3 * x + 1] = (p >> 8) & 0xFF, line[3 * x + 2] = (p >> 16) & 0xFF;
+          line[3 * x] = p & 0xFF, line[3 * x + 1] = (p >> 8) & 0xFF,
+                   line[3 * x + 2] = (p >> 16) & 0xFF;
           break;
         case 32:
-          line[4 * x] = p & 0xFF, line[4 * x + 1] = (p >> 8) & 0xFF, line[4 * x + 2] = (p >> 16) & 0xFF;
+          line[4 * x] = p & 0xFF, line[4 * x + 1] = (p >> 8) & 0xFF,
+                   line[4 * x + 2] = (p >> 16) & 0xFF;
           break;
       }
     }

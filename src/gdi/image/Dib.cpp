@@ -7,7 +7,9 @@ namespace qk::gdi::image {
 
 namespace {
 
-[[noreturn]] void Bad(const std::string& why) { throw EInvalidGraphic("Invalid bitmap: " + why); }
+[[noreturn]] void Bad(const std::string& why) {
+  throw EInvalidGraphic("Invalid bitmap: " + why);
+}
 
 Pixel FromBgr(std::uint8_t b, std::uint8_t g, std::uint8_t r) {
   return (Pixel{r} << 16) | (Pixel{g} << 8) | b;
@@ -76,9 +78,14 @@ DibHeader ReadDibHeader(ByteReader& r, const ImageLimits& limits, bool icon) {
     Bad("unsupported depth of " + std::to_string(bpp) + " bits per pixel");
   }
   switch (h.compression) {
-    case kBiRgb: break;
-    case kBiRle8: if (bpp != 8) Bad("RLE8 needs 8 bits per pixel"); break;
-    case kBiRle4: if (bpp != 4) Bad("RLE4 needs 4 bits per pixel"); break;
+    case kBiRgb:
+      break;
+    case kBiRle8:
+      if (bpp != 8) Bad("RLE8 needs 8 bits per pixel");
+      break;
+    case kBiRle4:
+      if (bpp != 4) Bad("RLE4 needs 4 bits per pixel");
+      break;
     case kBiBitfields:
     case kBiAlphaBitfields:
       if (bpp != 16 && bpp != 32) Bad("bit fields need 16 or 32 bits per pixel");
@@ -87,7 +94,8 @@ DibHeader ReadDibHeader(ByteReader& r, const ImageLimits& limits, bool icon) {
         for (int i = 0; i < n; ++i) h.masks[i] = r.U32();
       }
       break;
-    default: Bad("unsupported compression " + std::to_string(h.compression));
+    default:
+      Bad("unsupported compression " + std::to_string(h.compression));
   }
   if (h.compression != kBiBitfields && h.compression != kBiAlphaBitfields) {
     if (bpp == 16) {
@@ -108,17 +116,18 @@ DibHeader ReadDibHeader(ByteReader& r, const ImageLimits& limits, bool icon) {
   }
   if (width < 0) Bad("negative width");
   if (width > limits.maxSide || height > limits.maxSide || width * height > limits.maxPixels) {
-    Bad(std::to_string(width) + " x " + std::to_string(height) +
-        " pixels exceeds the limit of " + std::to_string(limits.maxSide) + " a side and " +
-        std::to_string(limits.maxPixels) + " pixels");
+    Bad(std::to_string(width) + " x " + std::to_string(height) + " pixels exceeds the limit of " +
+        std::to_string(limits.maxSide) + " a side and " + std::to_string(limits.maxPixels) +
+        " pixels");
   }
   h.width = static_cast<int>(width);
   h.height = static_cast<int>(height);
 
   if (bpp <= 8) {
     const std::uint32_t full = 1u << bpp;
-    if (clrUsed > full) Bad("palette of " + std::to_string(clrUsed) + " colours for " +
-                            std::to_string(bpp) + " bits per pixel");
+    if (clrUsed > full)
+      Bad("palette of " + std::to_string(clrUsed) + " colours for " + std::to_string(bpp) +
+          " bits per pixel");
     h.paletteCount = clrUsed ? clrUsed : full;
     h.palette.assign(256, 0);
     for (std::size_t i = 0; i < h.paletteCount; ++i) {
@@ -177,8 +186,8 @@ void DecodeRle(const DibHeader& h, std::span<const std::uint8_t> bits, Surface& 
 void DecodeDibBits(const DibHeader& h, std::span<const std::uint8_t> bits, Surface& out,
                    std::vector<std::uint8_t>* alpha) {
   if (alpha) alpha->clear();
-  const bool mono = h.bitsPerPixel == 1 && h.palette[0] == 0 && h.palette[1] == 0xFFFFFF &&
-                    h.paletteCount == 2;
+  const bool mono =
+      h.bitsPerPixel == 1 && h.palette[0] == 0 && h.palette[1] == 0xFFFFFF && h.paletteCount == 2;
   if (h.compression == kBiRle4 || h.compression == kBiRle8) {
     // RLE data may describe a large image in few bytes; the header limits
     // bound the allocation.
@@ -205,7 +214,8 @@ void DecodeDibBits(const DibHeader& h, std::span<const std::uint8_t> bits, Surfa
         for (int x = 0; x < h.width; ++x) dst[x] = h.palette[(src[x >> 3] >> (7 - (x & 7))) & 1];
         break;
       case 4:
-        for (int x = 0; x < h.width; ++x) dst[x] = h.palette[(src[x >> 1] >> ((x & 1) ? 0 : 4)) & 15];
+        for (int x = 0; x < h.width; ++x)
+          dst[x] = h.palette[(src[x >> 1] >> ((x & 1) ? 0 : 4)) & 15];
         break;
       case 8:
         for (int x = 0; x < h.width; ++x) dst[x] = h.palette[src[x]];
@@ -217,7 +227,8 @@ void DecodeDibBits(const DibHeader& h, std::span<const std::uint8_t> bits, Surfa
         }
         break;
       case 24:
-        for (int x = 0; x < h.width; ++x) dst[x] = FromBgr(src[3 * x], src[3 * x + 1], src[3 * x + 2]);
+        for (int x = 0; x < h.width; ++x)
+          dst[x] = FromBgr(src[3 * x], src[3 * x + 1], src[3 * x + 2]);
         break;
       case 32:
         for (int x = 0; x < h.width; ++x) {

@@ -11,7 +11,13 @@
 
 namespace qk::gdi::image {
 
-enum : std::uint32_t { kBiRgb = 0, kBiRle8 = 1, kBiRle4 = 2, kBiBitfields = 3, kBiAlphaBitfields = 6 };
+enum : std::uint32_t {
+  kBiRgb = 0,
+  kBiRle8 = 1,
+  kBiRle4 = 2,
+  kBiBitfields = 3,
+  kBiAlphaBitfields = 6
+};
 
 struct DibHeader {
   int width = 0;

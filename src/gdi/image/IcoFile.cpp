@@ -9,7 +9,9 @@ namespace qk::gdi {
 
 namespace {
 
-[[noreturn]] void Bad(const std::string& why) { throw EInvalidGraphic("Invalid icon: " + why); }
+[[noreturn]] void Bad(const std::string& why) {
+  throw EInvalidGraphic("Invalid icon: " + why);
+}
 
 // Pixels with less than half opacity count as transparent in the mask.
 void MaskFromAlpha(const std::vector<std::uint8_t>& alpha, Surface& mask) {
@@ -24,7 +26,8 @@ std::vector<IconImage> ReadIco(ByteView data, const ImageLimits& limits) {
   image::ByteReader r(data, "icon");
   if (r.U16() != 0) Bad("the reserved word is not zero");
   const unsigned type = r.U16();
-  if (type != 1 && type != 2) Bad("resource type " + std::to_string(type) + " is neither icon nor cursor");
+  if (type != 1 && type != 2)
+    Bad("resource type " + std::to_string(type) + " is neither icon nor cursor");
   const unsigned count = r.U16();
   if (count == 0) Bad("the file holds no images");
   if (std::size_t{count} * 16 > r.Remaining()) r.Truncated();
@@ -57,7 +60,8 @@ std::vector<IconImage> ReadIco(ByteView data, const ImageLimits& limits) {
       image::DecodeDibBits(h, bits, img.image, &alpha);
       if (img.image.Mono()) {  // icons are always shown in colour
         Surface colour(h.width, h.height);
-        std::copy(img.image.Data(), img.image.Data() + std::size_t(h.width) * h.height, colour.Data());
+        std::copy(img.image.Data(), img.image.Data() + std::size_t(h.width) * h.height,
+                  colour.Data());
         img.image = std::move(colour);
       }
       image::DecodeIconMask(h, bits.subspan(colourBytes), img.mask);

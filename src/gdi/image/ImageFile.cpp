@@ -23,8 +23,10 @@ ImageFormat SniffImage(ByteView d) {
 
 Surface ReadImage(ByteView data, const ImageLimits& limits) {
   switch (SniffImage(data)) {
-    case ImageFormat::Png: return ReadPng(data, limits);
-    case ImageFormat::Bmp: return ReadBmp(data, limits).surface;
+    case ImageFormat::Png:
+      return ReadPng(data, limits);
+    case ImageFormat::Bmp:
+      return ReadBmp(data, limits).surface;
     case ImageFormat::Ico: {
       auto images = ReadIco(data, limits);
       std::size_t best = 0;
@@ -39,7 +41,8 @@ Surface ReadImage(ByteView data, const ImageLimits& limits) {
       }
       return std::move(images[best].image);
     }
-    case ImageFormat::Unknown: break;
+    case ImageFormat::Unknown:
+      break;
   }
   throw EInvalidGraphic("Unknown picture format: neither BMP, ICO nor PNG");
 }

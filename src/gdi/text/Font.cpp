@@ -42,7 +42,9 @@ FtLibrary& Ft() {
   return ft;
 }
 
-FT_Library Library() { return Ft().lib; }
+FT_Library Library() {
+  return Ft().lib;
+}
 
 std::string Lower(std::string_view s) {
   std::string r(s);
@@ -76,7 +78,8 @@ Match FcLookup(const std::string& family, bool bold, bool italic) {
   FcPatternDestroy(pat);
   if (!found) return m;
   FcChar8* s = nullptr;
-  if (FcPatternGetString(found, FC_FILE, 0, &s) == FcResultMatch) m.file = reinterpret_cast<char*>(s);
+  if (FcPatternGetString(found, FC_FILE, 0, &s) == FcResultMatch)
+    m.file = reinterpret_cast<char*>(s);
   FcPatternGetInteger(found, FC_INDEX, 0, &m.index);
   FcPatternGetInteger(found, FC_WEIGHT, 0, &m.weight);
   FcPatternGetInteger(found, FC_SLANT, 0, &m.slant);
@@ -103,7 +106,9 @@ Match CachedLookup(const std::string& family, bool bold, bool italic) {
   return cache.emplace(key, FcLookup(family, bold, italic)).first->second;
 }
 
-std::int32_t Round26(double v) { return static_cast<std::int32_t>(std::lround(v * 64.0)); }
+std::int32_t Round26(double v) {
+  return static_cast<std::int32_t>(std::lround(v * 64.0));
+}
 
 }  // namespace
 
@@ -157,7 +162,8 @@ Font::Font(const LogFont& lf) : m_lf(lf), m_impl(std::make_unique<Impl>()) {
     Match f = CachedLookup(fallback, bold, lf.Italic);
     if (f.familyMatched && !f.file.empty()) m = f;
   }
-  if (m.file.empty()) throw EOutOfResources("No font face is installed for \"" + lf.FaceName + "\"");
+  if (m.file.empty())
+    throw EOutOfResources("No font face is installed for \"" + lf.FaceName + "\"");
   if (FT_New_Face(lib, m.file.c_str(), m.index, &m_impl->face) != 0) {
     throw EOutOfResources("Cannot open the font file \"" + m.file + "\"");
   }
@@ -184,7 +190,8 @@ Font::Font(const LogFont& lf) : m_lf(lf), m_impl(std::make_unique<Impl>()) {
   m_tm.Height = m_tm.Ascent + m_tm.Descent;
   m_tm.InternalLeading = std::max(0, m_tm.Height - static_cast<int>(ppem));
   const double hheaLine = face->height;  // ascender - descender + line gap
-  m_tm.ExternalLeading = std::max(0, static_cast<int>(std::lround((hheaLine - (winAsc + winDesc)) * scale)));
+  m_tm.ExternalLeading =
+      std::max(0, static_cast<int>(std::lround((hheaLine - (winAsc + winDesc)) * scale)));
   m_tm.Weight = bold ? FW_BOLD : FW_NORMAL;
   m_tm.Italic = lf.Italic;
   m_tm.MaxCharWidth = static_cast<int>(std::lround(face->max_advance_width * scale));
@@ -204,8 +211,10 @@ Font::Font(const LogFont& lf) : m_lf(lf), m_impl(std::make_unique<Impl>()) {
   const double yx = m_impl->sinA, yy = m_impl->sinA * sh + m_impl->cosA;
   m_impl->transformed = m_impl->sinA != 0 || sh != 0;
   if (m_impl->transformed) {
-    m_impl->matrix = {static_cast<FT_Fixed>(std::lround(xx * 65536)), static_cast<FT_Fixed>(std::lround(xy * 65536)),
-                      static_cast<FT_Fixed>(std::lround(yx * 65536)), static_cast<FT_Fixed>(std::lround(yy * 65536))};
+    m_impl->matrix = {static_cast<FT_Fixed>(std::lround(xx * 65536)),
+                      static_cast<FT_Fixed>(std::lround(xy * 65536)),
+                      static_cast<FT_Fixed>(std::lround(yx * 65536)),
+                      static_cast<FT_Fixed>(std::lround(yy * 65536))};
     FT_Set_Transform(face, &m_impl->matrix, nullptr);
   }
 
@@ -222,9 +231,8 @@ Font::Font(const LogFont& lf) : m_lf(lf), m_impl(std::make_unique<Impl>()) {
     m_strikePos = -m_tm.Ascent / 3;
   }
 
-  m_tm.AveCharWidth = os2 && os2->xAvgCharWidth > 0
-                          ? static_cast<int>(std::lround(os2->xAvgCharWidth * scale))
-                          : 0;
+  m_tm.AveCharWidth =
+      os2 && os2->xAvgCharWidth > 0 ? static_cast<int>(std::lround(os2->xAvgCharWidth * scale)) : 0;
 }
 
 Font::~Font() {
@@ -240,7 +248,8 @@ std::shared_ptr<const Font> Font::Create(const LogFont& lf) {
   }
   if (cache.size() >= 64) cache.erase(cache.begin());  // oldest first; holders keep theirs
   std::shared_ptr<const Font> f(new Font(lf));
-  if (f->m_tm.AveCharWidth == 0) const_cast<Font&>(*f).m_tm.AveCharWidth = std::max(1, f->CharWidth('x'));
+  if (f->m_tm.AveCharWidth == 0)
+    const_cast<Font&>(*f).m_tm.AveCharWidth = std::max(1, f->CharWidth('x'));
   cache.push_back(f);
   return f;
 }
@@ -255,7 +264,8 @@ const GlyphBitmap& Font::Glyph(char32_t c) const {
   GlyphBitmap g;
   FT_Face face = m_impl->face;
   const FT_UInt index = FT_Get_Char_Index(face, c);
-  const FT_Int32 flags = FT_LOAD_NO_BITMAP | (m_impl->mono ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_NORMAL);
+  const FT_Int32 flags =
+      FT_LOAD_NO_BITMAP | (m_impl->mono ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_NORMAL);
   if (FT_Load_Glyph(face, index, flags) == 0) {
     FT_GlyphSlot slot = face->glyph;
     g.advance = static_cast<std::int32_t>(slot->metrics.horiAdvance);
@@ -303,7 +313,9 @@ const GlyphBitmap& Font::Glyph(char32_t c) const {
   return stored;
 }
 
-int Font::CharWidth(char32_t c) const { return (Glyph(c).advance + 32) >> 6; }
+int Font::CharWidth(char32_t c) const {
+  return (Glyph(c).advance + 32) >> 6;
+}
 
 TSize Font::TextExtent(std::string_view text) const {
   std::int64_t w = 0;

@@ -31,7 +31,8 @@ struct Frame {
 // Pixels whose centres lie in the rectangle that starts at corner (ox, oy)
 // and runs `len` along the baseline direction and `thick` across it
 // (downwards on an upright line).
-SpanList BarSpans(double ox, double oy, const Frame& fr, double len, double thick, const TRect& clip) {
+SpanList BarSpans(double ox, double oy, const Frame& fr, double len, double thick,
+                  const TRect& clip) {
   SpanList out;
   if (len <= 0 || thick <= 0) return out;
   if (fr.Upright()) {
@@ -39,7 +40,8 @@ SpanList BarSpans(double ox, double oy, const Frame& fr, double len, double thic
     const int x1 = std::min(x0 + static_cast<int>(len), clip.Right);
     const int xa = std::max(x0, clip.Left);
     if (xa >= x1) return out;
-    for (int y = std::max(y0, clip.Top); y < std::min(y0 + static_cast<int>(thick), clip.Bottom); ++y) {
+    for (int y = std::max(y0, clip.Top); y < std::min(y0 + static_cast<int>(thick), clip.Bottom);
+         ++y) {
       out.push_back({y, xa, x1});
     }
     return out;
@@ -48,17 +50,22 @@ SpanList BarSpans(double ox, double oy, const Frame& fr, double len, double thic
   const double xs[4] = {ox, ox + len * ux, ox + thick * vx, ox + len * ux + thick * vx};
   const double ys[4] = {oy, oy + len * uy, oy + thick * vy, oy + len * uy + thick * vy};
   // Only the part inside the clip box can show.
-  const int left = std::max<int>(clip.Left, static_cast<int>(std::floor(*std::min_element(xs, xs + 4))));
-  const int right = std::min<int>(clip.Right - 1, static_cast<int>(std::ceil(*std::max_element(xs, xs + 4))));
-  const int top = std::max<int>(clip.Top, static_cast<int>(std::floor(*std::min_element(ys, ys + 4))));
-  const int bottom = std::min<int>(clip.Bottom - 1, static_cast<int>(std::ceil(*std::max_element(ys, ys + 4))));
+  const int left =
+      std::max<int>(clip.Left, static_cast<int>(std::floor(*std::min_element(xs, xs + 4))));
+  const int right =
+      std::min<int>(clip.Right - 1, static_cast<int>(std::ceil(*std::max_element(xs, xs + 4))));
+  const int top =
+      std::max<int>(clip.Top, static_cast<int>(std::floor(*std::min_element(ys, ys + 4))));
+  const int bottom =
+      std::min<int>(clip.Bottom - 1, static_cast<int>(std::ceil(*std::max_element(ys, ys + 4))));
   for (int y = top; y <= bottom; ++y) {
     int start = 0;
     bool in = false;
     for (int x = left; x <= right + 1; ++x) {
       const double dx = x + 0.5 - ox, dy = y + 0.5 - oy;
       const double a = dx * ux + dy * uy, b = dx * vx + dy * vy;
-      const bool inside = x <= right && a >= -1e-9 && a < len - 1e-9 && b >= -1e-9 && b < thick - 1e-9;
+      const bool inside =
+          x <= right && a >= -1e-9 && a < len - 1e-9 && b >= -1e-9 && b < thick - 1e-9;
       if (inside && !in) start = x;
       if (!inside && in) out.push_back({y, start, x});
       in = inside;
@@ -111,7 +118,8 @@ class RunBuilder {
   RunBuilder(const Font& f, const Tabs& tabs) : m_font(f), m_tabs(tabs) {}
   // The pen after character c, starting from `pen` (26.6).
   std::int64_t Step(std::int64_t pen, char32_t c) const {
-    if (c == U'\t' && m_tabs.expand) return std::int64_t{m_tabs.Next(static_cast<int>((pen + 63) >> 6))} << 6;
+    if (c == U'\t' && m_tabs.expand)
+      return std::int64_t{m_tabs.Next(static_cast<int>((pen + 63) >> 6))} << 6;
     return pen + m_font.Glyph(c == U'\t' ? U' ' : c).advance;
   }
   void Add(char32_t c, bool underline) {
@@ -136,7 +144,8 @@ void PaintRun(Dc& dc, const Font& font, int x, int y, const std::vector<Placed>&
   const TextMetric& tm = font.Metrics();
   const LogFont& lf = font.Description();
   const TRect clip = dc.GetClipBox();
-  if (dc.GetBkMode() == OPAQUE) dc.FillSpansColor(BarSpans(x, y, fr, width, tm.Height, clip), dc.GetBkColor());
+  if (dc.GetBkMode() == OPAQUE)
+    dc.FillSpansColor(BarSpans(x, y, fr, width, tm.Height, clip), dc.GetBkColor());
 
   const double bx = x + tm.Ascent * fr.sinA, by = y + tm.Ascent * fr.cosA;  // baseline start
   const ColorRef color = dc.GetTextColor();
@@ -316,7 +325,8 @@ int DrawText(Dc& dc, const Font& font, std::string_view text, TRect& rect, unsig
   std::size_t i = 0;
   while (true) {
     std::size_t end = i;
-    while (end < chars.size() && (single || (chars[end].c != U'\n' && chars[end].c != U'\r'))) ++end;
+    while (end < chars.size() && (single || (chars[end].c != U'\n' && chars[end].c != U'\r')))
+      ++end;
     if (!wrap) {
       emit(i, end);
     } else {
@@ -352,16 +362,20 @@ int DrawText(Dc& dc, const Font& font, std::string_view text, TRect& rect, unsig
     }
     if (end >= chars.size()) break;
     // CR LF counts as one break.
-    i = end + ((chars[end].c == U'\r' && end + 1 < chars.size() && chars[end + 1].c == U'\n') ? 2 : 1);
+    i = end +
+        ((chars[end].c == U'\r' && end + 1 < chars.size() && chars[end + 1].c == U'\n') ? 2 : 1);
   }
 
   const TextMetric& tm = font.Metrics();
   const int lineH = tm.Height + ((format & DT_EXTERNALLEADING) ? tm.ExternalLeading : 0);
   const int total = lineH * static_cast<int>(lines.size());
   int top = rect.Top;
-  if (single && (format & DT_VCENTER)) top = rect.Top + (rect.Height() - lineH) / 2;
-  else if (single && (format & DT_BOTTOM)) top = rect.Bottom - lineH;
-  const int result = (single && (format & (DT_VCENTER | DT_BOTTOM))) ? top + lineH - rect.Top : total;
+  if (single && (format & DT_VCENTER))
+    top = rect.Top + (rect.Height() - lineH) / 2;
+  else if (single && (format & DT_BOTTOM))
+    top = rect.Bottom - lineH;
+  const int result =
+      (single && (format & (DT_VCENTER | DT_BOTTOM))) ? top + lineH - rect.Top : total;
 
   if (format & DT_CALCRECT) {
     int widest = 0;
@@ -375,8 +389,10 @@ int DrawText(Dc& dc, const Font& font, std::string_view text, TRect& rect, unsig
   int y = top;
   for (const Line& l : lines) {
     int x = rect.Left;
-    if (format & DT_CENTER) x = rect.Left + (rect.Width() - l.width) / 2;
-    else if (format & DT_RIGHT) x = rect.Right - l.width;
+    if (format & DT_CENTER)
+      x = rect.Left + (rect.Width() - l.width) / 2;
+    else if (format & DT_RIGHT)
+      x = rect.Right - l.width;
     PaintRun(dc, font, x, y, l.run, l.width);
     y += lineH;
   }
