@@ -123,6 +123,7 @@ void TReader::Cleanup(TComponent* existingRoot) noexcept {
 }
 
 void TReader::StartLoading(TComponent* comp) {
+  if (comp->ComponentState().Contains(csReading)) return;  // named twice in one text
   comp->IncludeState(csLoading);
   comp->IncludeState(csReading);
   m_loaded.push_back(comp);
