@@ -192,6 +192,10 @@ TSize TCanvas::TabbedTextOut(int x, int y, std::string_view text, std::span<cons
   return s;
 }
 
+TSize TCanvas::TabbedTextExtent(std::string_view text, std::span<const int> tabStops) {
+  return gdi::GetTabbedTextExtent(*m_font->Handle(), text, tabStops);
+}
+
 void TCanvas::Draw(int x, int y, TGraphic* graphic) {
   if (!graphic || graphic->Empty()) return;
   Changing();

@@ -82,6 +82,9 @@ class TCanvas : public TPersistent {
   int DrawText(std::string_view text, TRect& r, unsigned format);
   TSize TabbedTextOut(int x, int y, std::string_view text, std::span<const int> tabStops,
                       int tabOrigin);
+  // GetTabbedTextExtent and GetTextMetrics in this canvas's font.
+  TSize TabbedTextExtent(std::string_view text, std::span<const int> tabStops);
+  gdi::TextMetric TextMetrics() { return m_font->Handle()->Metrics(); }
 
   // Graphics: drawn at their own size, or stretched to r.
   void Draw(int x, int y, TGraphic* graphic);
