@@ -176,6 +176,11 @@ TSize TCanvas::TextExtent(std::string_view text) {
 }
 
 int TCanvas::DrawText(std::string_view text, TRect& r, unsigned format) {
+  if ((format & gdi::DT_CALCRECT) && !m_dc) {
+    // Measuring needs the font only; a canvas without a context can do it.
+    gdi::Dc none;
+    return gdi::DrawText(none, *m_font->Handle(), text, r, format);
+  }
   if (!(format & gdi::DT_CALCRECT)) Changing();
   RequiredState(false, true, true);
   const int h = gdi::DrawText(*m_dc, *m_font->Handle(), text, r, format);

@@ -158,6 +158,9 @@ TEST(Canvas, WithoutAContextDrawingIsAnError) {
   TCanvas c;
   EXPECT_THROW(c.LineTo(1, 1), EInvalidOperation);
   EXPECT_GT(c.TextWidth("abc"), 0);  // measuring needs no context
+  TRect r{0, 0, 100, 0};
+  EXPECT_EQ(c.DrawText("abc", r, gdi::DT_CALCRECT), c.TextHeight("abc"));
+  EXPECT_EQ(r.Right, c.TextWidth("abc"));
 }
 
 }  // namespace

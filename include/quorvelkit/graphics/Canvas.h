@@ -78,7 +78,8 @@ class TCanvas : public TPersistent {
   TSize TextExtent(std::string_view text);
   int TextWidth(std::string_view text) { return TextExtent(text).cx; }
   int TextHeight(std::string_view text) { return TextExtent(text).cy; }
-  // The platform's DrawText (gdi::DT_* flags) in this canvas's font.
+  // The platform's DrawText (gdi::DT_* flags) in this canvas's font; measuring
+  // (DT_CALCRECT) also works on a canvas without a context.
   int DrawText(std::string_view text, TRect& r, unsigned format);
   TSize TabbedTextOut(int x, int y, std::string_view text, std::span<const int> tabStops,
                       int tabOrigin);
