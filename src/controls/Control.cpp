@@ -112,7 +112,7 @@ void TControl::SetParentComponent(TComponent* Value) {
 TCustomForm* TControl::GetParentForm() const {
   const TControl* c = this;
   while (c->m_parent) c = c->m_parent;
-  return dynamic_cast<TCustomForm*>(const_cast<TControl*>(c));
+  return const_cast<TControl*>(c)->AsForm();
 }
 
 gdi::Dc* TControl::PaintDc() const {

@@ -19,7 +19,7 @@ TControl* ControlAt(TCustomForm& form, TPoint pt, TPoint& local) {
     if (!c) break;
     hit = c;
     local = {local.X - c->Left(), local.Y - c->Top()};
-    w = dynamic_cast<TWinControl*>(c);
+    w = (c)->AsWinControl();
   }
   return hit;
 }

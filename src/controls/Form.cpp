@@ -383,7 +383,7 @@ void TCustomForm::RouteMouse(TMessage& m) {
     if (!c) break;
     hit = c;
     local = {local.X - c->Left(), local.Y - c->Top()};
-    w = dynamic_cast<TWinControl*>(c);
+    w = (c)->AsWinControl();
   }
   if (!Enabled()) return;  // a modal form above disables this one
   UpdateHover(hit);

@@ -20,7 +20,9 @@ PaintState* g_paint = nullptr;
 // inside its visible rectangle. Returns false when nothing of c is damaged.
 bool Prepare(PaintState& s, const TControl& c, const gdi::Region* exclude = nullptr) {
   TRect visible = VisibleFormRect(c);
-  if (visible.IsEmpty()) return false;
+  // Most controls of a big form are nowhere near the damage: reject them
+  // on the bounding box before any region work.
+  if (IntersectRect(visible, s.region->GetRgnBox()).IsEmpty()) return false;
   gdi::Region clip = gdi::Region::CreateRectRgn(visible);
   if (clip.Combine(clip, *s.region, gdi::RGN_AND) == gdi::NULLREGION) return false;
   if (exclude && clip.Combine(clip, *exclude, gdi::RGN_DIFF) == gdi::NULLREGION) return false;
@@ -44,7 +46,7 @@ bool Prepare(PaintState& s, const TControl& c, const gdi::Region* exclude = null
 gdi::Region WindowedChildren(const TWinControl& w) {
   std::vector<TRect> rects;
   for (int i = 0; i < w.ControlCount(); ++i) {
-    auto* child = dynamic_cast<TWinControl*>(w.Controls(i));
+    auto* child = (w.Controls(i))->AsWinControl();
     if (child && child->Visible()) rects.push_back(VisibleFormRect(*child));
   }
   return gdi::Region::FromRects(rects);
@@ -60,13 +62,13 @@ void PaintWin(PaintState& s, TWinControl& w, bool erase) {
   }
   for (int i = 0; i < w.ControlCount(); ++i) {
     TControl* c = w.Controls(i);
-    if (!c->Visible() || dynamic_cast<TWinControl*>(c)) continue;
+    if (!c->Visible() || (c)->AsWinControl()) continue;
     if (!Prepare(s, *c, &children)) continue;
     c->Perform(WM_PAINT, reinterpret_cast<WPARAM>(&s.dc));
     if (TCanvas* cv = c->Canvas()) cv->SetHandle(nullptr);
   }
   for (int i = 0; i < w.ControlCount(); ++i) {
-    auto* child = dynamic_cast<TWinControl*>(w.Controls(i));
+    auto* child = (w.Controls(i))->AsWinControl();
     if (child && child->Visible()) PaintWin(s, *child, true);
   }
 }

@@ -23,6 +23,7 @@ TWinControl::TWinControl(TComponent* AOwner)
 }
 
 TWinControl::~TWinControl() {
+  if (Parent()) Parent()->RemoveControl(this);
   // Child controls go with their parent, as windows do.
   while (!m_controls.empty()) {
     TControl* c = m_controls.back();
@@ -36,7 +37,7 @@ void TWinControl::Publish(TPublisher<TWinControl>&) {}
 void TWinControl::InsertControl(TControl* c) {
   c->m_parent = this;
   m_controls.push_back(c);
-  if (auto* w = dynamic_cast<TWinControl*>(c)) m_tabList.push_back(w);
+  if (auto* w = (c)->AsWinControl()) m_tabList.push_back(w);
   detail::InvalidateControlArea(*c, true);
   if (c->Align() != alNone) Realign();
 }
@@ -46,7 +47,8 @@ void TWinControl::RemoveControl(TControl* c) {
   if (TCustomForm* form = GetParentForm()) form->ControlDestroyed(c);
   detail::InvalidateControlArea(*c, true);
   std::erase(m_controls, c);
-  if (auto* w = dynamic_cast<TWinControl*>(c)) std::erase(m_tabList, w);
+  // By address: a control being destroyed no longer knows it was windowed.
+  std::erase_if(m_tabList, [c](TWinControl* w) { return static_cast<TControl*>(w) == c; });
   c->m_parent = nullptr;
   if (c->Align() != alNone) Realign();
 }
@@ -62,11 +64,11 @@ TControl* TWinControl::ControlAtPos(TPoint pos, bool allowDisabled, bool allowWi
   };
   if (allowWin) {
     for (auto it = m_controls.rbegin(); it != m_controls.rend(); ++it) {
-      if (dynamic_cast<TWinControl*>(*it) && hits(*it)) return *it;
+      if ((*it)->AsWinControl() && hits(*it)) return *it;
     }
   }
   for (auto it = m_controls.rbegin(); it != m_controls.rend(); ++it) {
-    if (!dynamic_cast<TWinControl*>(*it) && hits(*it)) return *it;
+    if (!(*it)->AsWinControl() && hits(*it)) return *it;
   }
   return nullptr;
 }

@@ -203,6 +203,9 @@ class TControl : public TComponent {
   std::weak_ptr<void> AliveToken() const { return m_alive; }
   // The form the control sits on (through parents), or null.
   TCustomForm* GetParentForm() const;
+  // Cheap kind tests for the paint and mouse paths (no dynamic_cast).
+  virtual TWinControl* AsWinControl() { return nullptr; }
+  virtual TCustomForm* AsForm() { return nullptr; }
   // Drawing target while painting: the canvas origin is the top-left of
   // the control, clipped to what is being repainted.
   virtual TCanvas* Canvas() const { return nullptr; }

@@ -103,6 +103,7 @@ class TCustomForm : public TWinControl, public IPlatformWindowClient {
   TCloseQueryEvent OnCloseQuery;
 
   void PlatformMessage(TMessage& Message) override;
+  TCustomForm* AsForm() override { return this; }
   void Dispatch(TMessage& Message) override;
   void Loaded() override;
   void BeforeDestruction() override;

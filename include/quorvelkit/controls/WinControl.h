@@ -77,6 +77,7 @@ class TWinControl : public TControl {
   void CallWindowProc(TMessage& Message);
 
   void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+  TWinControl* AsWinControl() override { return this; }
   void Loaded() override;
   void Dispatch(TMessage& Message) override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
