@@ -27,7 +27,7 @@ void* (*volatile g_memset)(void*, int, std::size_t) = std::memset;
 void* (*volatile g_memcpy)(void*, const void*, std::size_t) = std::memcpy;
 
 struct Work {
-  std::vector<TRect> boxes;                 // 40 x 40 ellipses
+  std::vector<TRect> boxes;                      // 40 x 40 ellipses
   std::vector<std::pair<TPoint, TPoint>> lines;  // ~50 pixels, all directions
   std::vector<std::vector<TPoint>> polygons;     // 12 points each
   Work() {
@@ -38,8 +38,9 @@ struct Work {
       boxes.push_back({x, y, x + 40, y + 40});
       const double a = i * 0.61803398875 * 6.283185307;
       const int cx = pos(rng) + 30, cy = pos(rng) + 30;
-      lines.push_back({{cx, cy}, {cx + static_cast<int>(std::lround(50 * std::cos(a))),
-                                  cy + static_cast<int>(std::lround(50 * std::sin(a)))}});
+      lines.push_back({{cx, cy},
+                       {cx + static_cast<int>(std::lround(50 * std::cos(a))),
+                        cy + static_cast<int>(std::lround(50 * std::sin(a)))}});
       std::vector<TPoint> poly;
       for (int k = 0; k < 12; ++k) {
         const double t = k * 6.283185307 / 12;
@@ -267,7 +268,8 @@ int main(int argc, char** argv) {
     const auto b = reporter.times.find(std::string("BM_Cairo_") + item);
     if (a == reporter.times.end() || b == reporter.times.end()) continue;
     std::printf("%-10s cairo/qk = %.2fx", item, b->second / a->second);
-    const auto base = reporter.times.find(std::string(item == std::string("Fills") ? "BM_Memset_" : "BM_Memcpy_") + item);
+    const auto base = reporter.times.find(
+        std::string(item == std::string("Fills") ? "BM_Memset_" : "BM_Memcpy_") + item);
     if (base != reporter.times.end()) {
       std::printf("   qk/%s = %.2f", item == std::string("Fills") ? "memset" : "memcpy",
                   a->second / base->second);

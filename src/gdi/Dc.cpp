@@ -24,12 +24,16 @@ LogBrush Dc::SelectBrush(const LogBrush& brush) {
   return old;
 }
 
-ColorRef Dc::SetBkColor(ColorRef c) { return std::exchange(m_s.BkColor, c & kPixelMask); }
+ColorRef Dc::SetBkColor(ColorRef c) {
+  return std::exchange(m_s.BkColor, c & kPixelMask);
+}
 BkMode Dc::SetBkMode(BkMode m) {
   if (m != TRANSPARENT && m != OPAQUE) return m_s.BkMode_;
   return std::exchange(m_s.BkMode_, m);
 }
-ColorRef Dc::SetTextColor(ColorRef c) { return std::exchange(m_s.TextColor, c & kPixelMask); }
+ColorRef Dc::SetTextColor(ColorRef c) {
+  return std::exchange(m_s.TextColor, c & kPixelMask);
+}
 
 int Dc::SetROP2(int mode) {
   if (mode < R2_BLACK || mode > R2_WHITE) return 0;
@@ -41,11 +45,17 @@ PolyFillMode Dc::SetPolyFillMode(PolyFillMode m) {
   return std::exchange(m_s.FillMode, m);
 }
 
-StretchMode Dc::SetStretchBltMode(StretchMode m) { return std::exchange(m_s.Stretch, m); }
+StretchMode Dc::SetStretchBltMode(StretchMode m) {
+  return std::exchange(m_s.Stretch, m);
+}
 
-TPoint Dc::SetBrushOrg(int x, int y) { return std::exchange(m_s.BrushOrg, TPoint{x, y}); }
+TPoint Dc::SetBrushOrg(int x, int y) {
+  return std::exchange(m_s.BrushOrg, TPoint{x, y});
+}
 
-TPoint Dc::SetViewportOrg(int x, int y) { return std::exchange(m_s.ViewportOrg, TPoint{x, y}); }
+TPoint Dc::SetViewportOrg(int x, int y) {
+  return std::exchange(m_s.ViewportOrg, TPoint{x, y});
+}
 
 TPoint Dc::OffsetViewportOrg(int dx, int dy) {
   const TPoint old = m_s.ViewportOrg;

@@ -76,19 +76,26 @@ void Dc::RopRect(const TRect& deviceRect, std::uint32_t rop, const SourceBlock* 
         if (block->conv != SourceBlock::None) {
           converted.resize(static_cast<std::size_t>(n));
           for (int i = 0; i < n; ++i) {
-            converted[static_cast<std::size_t>(i)] =
-                block->conv == SourceBlock::ToMono ? (s[i] == block->srcBk ? kPixelMask : 0u)
-                                                   : (s[i] ? block->bg : block->fg);
+            converted[static_cast<std::size_t>(i)] = block->conv == SourceBlock::ToMono
+                                                         ? (s[i] == block->srcBk ? kPixelMask : 0u)
+                                                         : (s[i] ? block->bg : block->fg);
           }
           s = converted.data();
         }
       }
       switch (table) {
-        case 0x00: RowOp(d, s, n, ink, a, y, [](Pixel, Pixel, Pixel) { return 0u; }); break;
-        case 0xFF: RowOp(d, s, n, ink, a, y, [](Pixel, Pixel, Pixel) { return kPixelMask; }); break;
-        case 0x55: RowOp(d, s, n, ink, a, y, [](Pixel, Pixel, Pixel dd) { return ~dd; }); break;
+        case 0x00:
+          RowOp(d, s, n, ink, a, y, [](Pixel, Pixel, Pixel) { return 0u; });
+          break;
+        case 0xFF:
+          RowOp(d, s, n, ink, a, y, [](Pixel, Pixel, Pixel) { return kPixelMask; });
+          break;
+        case 0x55:
+          RowOp(d, s, n, ink, a, y, [](Pixel, Pixel, Pixel dd) { return ~dd; });
+          break;
         case 0xCC:
-          std::memcpy(d, s, sizeof(Pixel) * static_cast<std::size_t>(n));  // overlap was copied away
+          std::memcpy(d, s,
+                      sizeof(Pixel) * static_cast<std::size_t>(n));  // overlap was copied away
           break;
         case 0xF0:
           if (ink.solid) {
@@ -97,11 +104,21 @@ void Dc::RopRect(const TRect& deviceRect, std::uint32_t rop, const SourceBlock* 
             RowOp(d, s, n, ink, a, y, [](Pixel p, Pixel, Pixel) { return p; });
           }
           break;
-        case 0x5A: RowOp(d, s, n, ink, a, y, [](Pixel p, Pixel, Pixel dd) { return p ^ dd; }); break;
-        case 0x66: RowOp(d, s, n, ink, a, y, [](Pixel, Pixel ss, Pixel dd) { return ss ^ dd; }); break;
-        case 0x88: RowOp(d, s, n, ink, a, y, [](Pixel, Pixel ss, Pixel dd) { return ss & dd; }); break;
-        case 0xEE: RowOp(d, s, n, ink, a, y, [](Pixel, Pixel ss, Pixel dd) { return ss | dd; }); break;
-        case 0x33: RowOp(d, s, n, ink, a, y, [](Pixel, Pixel ss, Pixel) { return ~ss; }); break;
+        case 0x5A:
+          RowOp(d, s, n, ink, a, y, [](Pixel p, Pixel, Pixel dd) { return p ^ dd; });
+          break;
+        case 0x66:
+          RowOp(d, s, n, ink, a, y, [](Pixel, Pixel ss, Pixel dd) { return ss ^ dd; });
+          break;
+        case 0x88:
+          RowOp(d, s, n, ink, a, y, [](Pixel, Pixel ss, Pixel dd) { return ss & dd; });
+          break;
+        case 0xEE:
+          RowOp(d, s, n, ink, a, y, [](Pixel, Pixel ss, Pixel dd) { return ss | dd; });
+          break;
+        case 0x33:
+          RowOp(d, s, n, ink, a, y, [](Pixel, Pixel ss, Pixel) { return ~ss; });
+          break;
         default:
           RowOp(d, s, n, ink, a, y,
                 [table](Pixel p, Pixel ss, Pixel dd) { return ApplyRop3(table, p, ss, dd); });
@@ -184,7 +201,8 @@ void Dc::StretchBlt(int x, int y, int w, int h, const Dc* src, int sx, int sy, i
     // One to one: read the source in place, where it exists.
     block.offX = sr.Left - dev.Left;
     block.offY = sr.Top - dev.Top;
-    target = IntersectRect(visible, TRect{0, 0, ss.Width(), ss.Height()}.Offset(-block.offX, -block.offY));
+    target = IntersectRect(visible,
+                           TRect{0, 0, ss.Width(), ss.Height()}.Offset(-block.offX, -block.offY));
     if (target.IsEmpty()) return;
     block.surf = &ss;
     if (&ss == m_target) {
@@ -214,13 +232,15 @@ void Dc::StretchBlt(int x, int y, int w, int h, const Dc* src, int sx, int sy, i
     // deleted scans held by and-ing or or-ing them into the kept one; the
     // other modes simply delete them.
     const bool andScans = m_s.Stretch == BLACKONWHITE, orScans = m_s.Stretch == WHITEONBLACK;
-    const bool combine = (andScans || orScans) && (sr.Width() > dev.Width() || sr.Height() > dev.Height());
+    const bool combine =
+        (andScans || orScans) && (sr.Width() > dev.Width() || sr.Height() > dev.Height());
     // Source scans [first, last) that fold into destination index i of n
     // (the same division as ScanMap, one step further for the end).
     auto scans = [](int i, int n, int start, int len, bool mirror, int limit) {
       const int k = mirror ? n - 1 - i : i;
       const int lo = start + static_cast<int>((static_cast<std::int64_t>(k) * len) / n);
-      const int hi = std::max(lo + 1, start + static_cast<int>((static_cast<std::int64_t>(k + 1) * len) / n));
+      const int hi =
+          std::max(lo + 1, start + static_cast<int>((static_cast<std::int64_t>(k + 1) * len) / n));
       return std::pair<int, int>{std::max(lo, 0), std::min(hi, limit)};
     };
     for (int r = 0; r < target.Height(); ++r) {

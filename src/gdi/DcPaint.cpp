@@ -32,11 +32,20 @@ void SolidRow(Pixel* row, int x0, int x1, Pixel c, int rop2) {
   Pixel* b = row + x0;
   Pixel* e = row + x1;
   switch (rop2) {
-    case R2_COPYPEN: FillPixels(b, static_cast<std::size_t>(e - b), c); return;
-    case R2_BLACK: FillPixels(b, static_cast<std::size_t>(e - b), 0u); return;
-    case R2_WHITE: FillPixels(b, static_cast<std::size_t>(e - b), kPixelMask); return;
-    case R2_NOTCOPYPEN: FillPixels(b, static_cast<std::size_t>(e - b), ~c & kPixelMask); return;
-    case R2_NOP: return;
+    case R2_COPYPEN:
+      FillPixels(b, static_cast<std::size_t>(e - b), c);
+      return;
+    case R2_BLACK:
+      FillPixels(b, static_cast<std::size_t>(e - b), 0u);
+      return;
+    case R2_WHITE:
+      FillPixels(b, static_cast<std::size_t>(e - b), kPixelMask);
+      return;
+    case R2_NOTCOPYPEN:
+      FillPixels(b, static_cast<std::size_t>(e - b), ~c & kPixelMask);
+      return;
+    case R2_NOP:
+      return;
     case R2_NOT:
       for (; b != e; ++b) *b = ~*b & kPixelMask;
       return;

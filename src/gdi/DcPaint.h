@@ -23,8 +23,8 @@ struct Dc::Ink {
   int rop2 = R2_COPYPEN;
   bool solid = true;
   Pixel color = 0;
-  std::vector<Pixel> tile;          // tw x th, rows top to bottom
-  std::vector<std::uint8_t> mask;   // empty = every tile pixel painted
+  std::vector<Pixel> tile;         // tw x th, rows top to bottom
+  std::vector<std::uint8_t> mask;  // empty = every tile pixel painted
   int tw = 0;
   int th = 0;
   int orgX = 0;  // device pixel where tile (0, 0) falls

@@ -1,9 +1,9 @@
 // Device-context primitives that need no curved geometry: inks, span and
 // path painting, lines, rectangles, pixels, regions and pattern blits.
 #include <algorithm>
-#include <utility>
 #include <array>
 #include <cstdlib>
+#include <utility>
 
 #include "DcPaint.h"
 #include "LinePath.h"
@@ -16,13 +16,20 @@ namespace {
 // Hatch lines within the 8 x 8 cell, in brush coordinates (u, v).
 bool HatchBit(BrushStyle style, int u, int v) {
   switch (style) {
-    case BrushStyle::Horizontal: return v == 3;
-    case BrushStyle::Vertical: return u == 4;
-    case BrushStyle::FDiagonal: return u == v;
-    case BrushStyle::BDiagonal: return u + v == 7;
-    case BrushStyle::Cross: return v == 3 || u == 4;
-    case BrushStyle::DiagCross: return u == v || u + v == 7;
-    default: return false;
+    case BrushStyle::Horizontal:
+      return v == 3;
+    case BrushStyle::Vertical:
+      return u == 4;
+    case BrushStyle::FDiagonal:
+      return u == v;
+    case BrushStyle::BDiagonal:
+      return u + v == 7;
+    case BrushStyle::Cross:
+      return v == 3 || u == 4;
+    case BrushStyle::DiagCross:
+      return u == v || u + v == 7;
+    default:
+      return false;
   }
 }
 
@@ -33,11 +40,16 @@ std::span<const int> DashPattern(PenStyle s) {
   static constexpr std::array<int, 4> kDashDot{9, 6, 3, 6};
   static constexpr std::array<int, 6> kDashDotDot{9, 3, 3, 3, 3, 3};
   switch (s) {
-    case PenStyle::Dash: return kDash;
-    case PenStyle::Dot: return kDot;
-    case PenStyle::DashDot: return kDashDot;
-    case PenStyle::DashDotDot: return kDashDotDot;
-    default: return {};
+    case PenStyle::Dash:
+      return kDash;
+    case PenStyle::Dot:
+      return kDot;
+    case PenStyle::DashDot:
+      return kDashDot;
+    case PenStyle::DashDotDot:
+      return kDashDotDot;
+    default:
+      return {};
   }
 }
 
@@ -57,8 +69,12 @@ Dc::Ink Dc::BrushInk(const LogBrush& brush, int rop2) const {
   ink.orgX = m_s.BrushOrg.X;
   ink.orgY = m_s.BrushOrg.Y;
   switch (brush.Style) {
-    case BrushStyle::Clear: ink.none = true; return ink;
-    case BrushStyle::Solid: ink.color = DevicePixel(brush.Color); return ink;
+    case BrushStyle::Clear:
+      ink.none = true;
+      return ink;
+    case BrushStyle::Solid:
+      ink.color = DevicePixel(brush.Color);
+      return ink;
     case BrushStyle::Pattern: {
       if (!brush.Pattern || brush.Pattern->Empty()) {
         ink.none = true;
@@ -74,8 +90,10 @@ Dc::Ink Dc::BrushInk(const LogBrush& brush, int rop2) const {
       for (int y = 0; y < ink.th; ++y) {
         for (int x = 0; x < ink.tw; ++x) {
           Pixel c = p.At(x, y);
-          if (p.Mono()) c = c ? bg : fg;
-          else if (mono) c = Surface::ToMono(c);
+          if (p.Mono())
+            c = c ? bg : fg;
+          else if (mono)
+            c = Surface::ToMono(c);
           ink.tile[static_cast<std::size_t>(y) * ink.tw + x] = c;
         }
       }
@@ -169,7 +187,9 @@ class PenPlotter {
     }
   }
   void Plot(int x, int y, std::int64_t index) {
-    const bool on = m_onOff.empty() || m_onOff[static_cast<std::size_t>(index % static_cast<std::int64_t>(m_onOff.size()))];
+    const bool on =
+        m_onOff.empty() ||
+        m_onOff[static_cast<std::size_t>(index % static_cast<std::int64_t>(m_onOff.size()))];
     if (!on && !m_opaque) return;
     if (!m_clip.Contains(x, y)) return;
     Pixel& d = m_s.Row(y)[x];
@@ -218,7 +238,8 @@ void Dc::PaintLines(std::span<const TPoint> points, bool styled) {
   for (std::size_t k = 1; k < points.size(); ++k) {
     const TPoint a{points[k - 1].X + o.X, points[k - 1].Y + o.Y};
     const TPoint b{points[k].X + o.X, points[k].Y + o.Y};
-    const std::int64_t adx = std::llabs(std::int64_t{b.X} - a.X), ady = std::llabs(std::int64_t{b.Y} - a.Y);
+    const std::int64_t adx = std::llabs(std::int64_t{b.X} - a.X),
+                       ady = std::llabs(std::int64_t{b.Y} - a.Y);
     const bool xMajor = adx >= ady;
     ForEachLinePixel(
         a, b, [&](int x, int y, std::int64_t i) { plot.Plot(x, y, at + i); },
@@ -227,7 +248,9 @@ void Dc::PaintLines(std::span<const TPoint> points, bool styled) {
   }
 }
 
-TPoint Dc::MoveTo(int x, int y) { return std::exchange(m_s.Position, TPoint{x, y}); }
+TPoint Dc::MoveTo(int x, int y) {
+  return std::exchange(m_s.Position, TPoint{x, y});
+}
 
 void Dc::LineTo(int x, int y) {
   const TPoint pts[2] = {m_s.Position, {x, y}};
@@ -273,7 +296,8 @@ void Dc::DrawFocusRect(const TRect& r) {
   if (n.Bottom < n.Top) std::swap(n.Top, n.Bottom);
   if (n.IsEmpty()) return;
   const int ax = n.Right - 1, ay = n.Top;
-  const int sideTop = std::min(n.Top + 1, n.Bottom - 1), sideBottom = std::max(n.Top + 1, n.Bottom - 1);
+  const int sideTop = std::min(n.Top + 1, n.Bottom - 1),
+            sideBottom = std::max(n.Top + 1, n.Bottom - 1);
   const TRect strips[4] = {{n.Left, n.Top, n.Right, n.Top + 1},
                            {n.Left, n.Bottom - 1, n.Right, n.Bottom},
                            {n.Left, sideTop, n.Left + 1, sideBottom},

@@ -75,15 +75,18 @@ void Dc::Rectangle(int left, int top, int right, int bottom) {
     // bottom row, where the pen would have been.
     const TRect in{box.Left, box.Top, box.Right - 1, box.Bottom - 1};
     SpanList spans;
-    for (int y = in.Top; y < in.Bottom && in.Right > in.Left; ++y) spans.push_back({y, in.Left, in.Right});
+    for (int y = in.Top; y < in.Bottom && in.Right > in.Left; ++y)
+      spans.push_back({y, in.Left, in.Right});
     OutlineAndFill(spans, {}, {});
     return;
   }
   if (m_s.Pen.Width > 1) {
     if (!InRange({left, top, right, bottom})) return;
     if (m_s.Pen.Style == PenStyle::InsideFrame) box = shapes::InsideFrame(box, m_s.Pen.Width);
-    const TPoint corners[4] = {{box.Left, box.Top}, {box.Right - 1, box.Top},
-                               {box.Right - 1, box.Bottom - 1}, {box.Left, box.Bottom - 1}};
+    const TPoint corners[4] = {{box.Left, box.Top},
+                               {box.Right - 1, box.Top},
+                               {box.Right - 1, box.Bottom - 1},
+                               {box.Left, box.Bottom - 1}};
     OutlineAndFill(shapes::RectangleInterior(box), {},
                    shapes::WidePolyline(corners, true, m_s.Pen.Width));
     return;
@@ -95,14 +98,15 @@ void Dc::Rectangle(int left, int top, int right, int bottom) {
   PixelPath outline;
   if (!box.IsEmpty()) {
     // Anticlockwise from the top right corner, where dash patterns start.
-    const TPoint c[5] = {{box.Right - 1, box.Top}, {box.Left, box.Top},
-                         {box.Left, box.Bottom - 1}, {box.Right - 1, box.Bottom - 1},
+    const TPoint c[5] = {{box.Right - 1, box.Top},
+                         {box.Left, box.Top},
+                         {box.Left, box.Bottom - 1},
+                         {box.Right - 1, box.Bottom - 1},
                          {box.Right - 1, box.Top}};
     for (int i = 1; i < 5; ++i) AppendLinePath(outline, c[i - 1], c[i]);
   }
   OutlineAndFill(interior, outline, {});
 }
-
 
 void Dc::Ellipse(int left, int top, int right, int bottom) {
   if (!InRange({left, top, right, bottom})) return;
@@ -112,7 +116,8 @@ void Dc::Ellipse(int left, int top, int right, int bottom) {
   // Under a one-pixel pen the brush covers the whole pen-less ellipse, so the
   // outline's top and left pixels are painted by both passes (visible with
   // xor-like mix modes), its bottom and right ones by the pen only.
-  OutlineAndFill(shapes::EllipseInterior(box, Penless() || !wide), wide ? PixelPath{} : shapes::EllipseOutline(box),
+  OutlineAndFill(shapes::EllipseInterior(box, Penless() || !wide),
+                 wide ? PixelPath{} : shapes::EllipseOutline(box),
                  wide ? shapes::WideEllipse(box, m_s.Pen.Width) : SpanList{});
 }
 
@@ -187,6 +192,5 @@ void Dc::PolyPolygon(std::span<const TPoint> points, std::span<const int> counts
   if (counts.size() > 1) shapes::NormaliseSpans(stroke);
   OutlineAndFill(interior, outline, stroke);
 }
-
 
 }  // namespace qk::gdi

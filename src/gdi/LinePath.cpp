@@ -6,8 +6,8 @@
 namespace qk::gdi {
 
 void AppendLinePath(PixelPath& out, TPoint from, TPoint to) {
-  const std::int64_t steps = std::max(std::llabs(std::int64_t{to.X} - from.X),
-                                      std::llabs(std::int64_t{to.Y} - from.Y));
+  const std::int64_t steps =
+      std::max(std::llabs(std::int64_t{to.X} - from.X), std::llabs(std::int64_t{to.Y} - from.Y));
   out.reserve(out.size() + static_cast<std::size_t>(steps));
   ForEachLinePixel(from, to, [&](int x, int y, std::int64_t) { out.push_back({x, y}); });
 }

@@ -7,9 +7,9 @@
 #include <limits>
 #include <string>
 
+#include "Shapes.h"
 #include "Spans.h"
 #include "quorvelkit/rtl/Exceptions.h"
-#include "Shapes.h"
 
 namespace qk::gdi {
 
@@ -56,11 +56,12 @@ shapes::FillMode ToShapes(PolyFillMode m) {
   return m == WINDING ? shapes::FillMode::Winding : shapes::FillMode::Alternate;
 }
 
-
 // Coordinates beyond this are clamped so pixman's 32-bit arithmetic on
 // widths and heights never overflows.
 constexpr int kCoordLimit = std::numeric_limits<int>::max() / 4;
-int Clamp(int v) { return std::clamp(v, -kCoordLimit, kCoordLimit); }
+int Clamp(int v) {
+  return std::clamp(v, -kCoordLimit, kCoordLimit);
+}
 
 }  // namespace
 
@@ -103,7 +104,8 @@ Region Region::CreateEllipticRgn(int left, int top, int right, int bottom) {
 
 Region Region::CreateRoundRectRgn(int left, int top, int right, int bottom, int ellipseW,
                                   int ellipseH) {
-  return FromRects(FromSpans(shapes::RoundRectRegion({left, top, right, bottom}, ellipseW, ellipseH)));
+  return FromRects(
+      FromSpans(shapes::RoundRectRegion({left, top, right, bottom}, ellipseW, ellipseH)));
 }
 
 Region Region::CreatePolygonRgn(std::span<const TPoint> points, PolyFillMode mode) {
@@ -115,7 +117,6 @@ Region Region::CreatePolyPolygonRgn(std::span<const TPoint> points, std::span<co
   return FromRects(FromSpans(shapes::PolyPolygonRegion(points, counts, ToShapes(mode))));
 }
 
-
 RegionKind Region::Combine(const Region& a, const Region& b, CombineMode mode) {
   if (mode == RGN_COPY) {
     if (this != &a) *this = a;
@@ -123,9 +124,15 @@ RegionKind Region::Combine(const Region& a, const Region& b, CombineMode mode) {
   }
   PixRegion pa(a.m_rects), pb(b.m_rects), out;
   switch (mode) {
-    case RGN_AND: pixman_region32_intersect(&out.r, &pa.r, &pb.r); break;
-    case RGN_OR: pixman_region32_union(&out.r, &pa.r, &pb.r); break;
-    case RGN_DIFF: pixman_region32_subtract(&out.r, &pa.r, &pb.r); break;
+    case RGN_AND:
+      pixman_region32_intersect(&out.r, &pa.r, &pb.r);
+      break;
+    case RGN_OR:
+      pixman_region32_union(&out.r, &pa.r, &pb.r);
+      break;
+    case RGN_DIFF:
+      pixman_region32_subtract(&out.r, &pa.r, &pb.r);
+      break;
     case RGN_XOR: {
       PixRegion ab, ba;
       pixman_region32_subtract(&ab.r, &pa.r, &pb.r);
@@ -133,7 +140,8 @@ RegionKind Region::Combine(const Region& a, const Region& b, CombineMode mode) {
       pixman_region32_union(&out.r, &ab.r, &ba.r);
       break;
     }
-    default: return RGN_ERROR;
+    default:
+      return RGN_ERROR;
   }
   Assign(out.Rects());
   return Kind();
@@ -143,9 +151,11 @@ RegionKind Region::Offset(int dx, int dy) {
   // Offsets are added in 64 bits and clamped, so a region pushed far away
   // saturates at the coordinate limit; rectangles flattened there vanish.
   auto move = [](int v, int d) {
-    return static_cast<int>(std::clamp<std::int64_t>(std::int64_t{v} + d, -kCoordLimit, kCoordLimit));
+    return static_cast<int>(
+        std::clamp<std::int64_t>(std::int64_t{v} + d, -kCoordLimit, kCoordLimit));
   };
-  for (TRect& t : m_rects) t = {move(t.Left, dx), move(t.Top, dy), move(t.Right, dx), move(t.Bottom, dy)};
+  for (TRect& t : m_rects)
+    t = {move(t.Left, dx), move(t.Top, dy), move(t.Right, dx), move(t.Bottom, dy)};
   std::erase_if(m_rects, [](const TRect& t) { return t.IsEmpty(); });
   m_box = {};
   for (const TRect& t : m_rects) m_box = UnionRect(m_box, t);

@@ -69,7 +69,8 @@ class Line {
   }
   ColorRef Colour(const char* expected = "a colour #RRGGBB") {
     const std::string_view w = Word(expected);
-    if (!IsColourWord(w)) Fail(std::string("expected ") + expected + ", got '" + std::string(w) + "'");
+    if (!IsColourWord(w))
+      Fail(std::string("expected ") + expected + ", got '" + std::string(w) + "'");
     const unsigned rgb = static_cast<unsigned>(std::stoul(std::string(w.substr(1)), nullptr, 16));
     return ColorRefFromPixel(rgb);  // #RRGGBB is a pixel; the device takes 0x00BBGGRR
   }
@@ -138,8 +139,8 @@ constexpr int kSlots = 10;
 
 void CheckPixels(Line& l, int w, int h) {
   if (static_cast<long long>(w) * h > kReplayMaxPixels) {
-    l.Fail(std::to_string(w) + " x " + std::to_string(h) + " pixels is more than a script may use (" +
-           std::to_string(kReplayMaxPixels) + ")");
+    l.Fail(std::to_string(w) + " x " + std::to_string(h) +
+           " pixels is more than a script may use (" + std::to_string(kReplayMaxPixels) + ")");
   }
 }
 
@@ -159,12 +160,14 @@ class Replayer {
   int Slot(Line& l, const char* what) { return l.Int(what, 0, kSlots - 1); }
   const Region& Rgn(Line& l) {
     const int n = Slot(l, "a region slot (0 to 9)");
-    if (!m_regions[static_cast<std::size_t>(n)]) l.Fail("region slot " + std::to_string(n) + " is empty");
+    if (!m_regions[static_cast<std::size_t>(n)])
+      l.Fail("region slot " + std::to_string(n) + " is empty");
     return *m_regions[static_cast<std::size_t>(n)];
   }
   Target& Bmp(Line& l) {
     const int n = Slot(l, "a bitmap slot (0 to 9)");
-    if (!m_bitmaps[static_cast<std::size_t>(n)]) l.Fail("bitmap slot " + std::to_string(n) + " is empty");
+    if (!m_bitmaps[static_cast<std::size_t>(n)])
+      l.Fail("bitmap slot " + std::to_string(n) + " is empty");
     return *m_bitmaps[static_cast<std::size_t>(n)];
   }
   void RequireCanvas(Line& l, const char* op) {
@@ -196,8 +199,10 @@ void Replayer::Shape(Line& l, std::string_view op) {
   if (op == "rectangle" || op == "ellipse") {
     const TRect r = l.RectArgs();
     l.Done();
-    if (op == "rectangle") Cur().Rectangle(r.Left, r.Top, r.Right, r.Bottom);
-    else Cur().Ellipse(r.Left, r.Top, r.Right, r.Bottom);
+    if (op == "rectangle")
+      Cur().Rectangle(r.Left, r.Top, r.Right, r.Bottom);
+    else
+      Cur().Ellipse(r.Left, r.Top, r.Right, r.Bottom);
   } else if (op == "roundrect") {
     const TRect r = l.RectArgs();
     const int w = l.Int("corner width"), h = l.Int("corner height");
@@ -207,9 +212,12 @@ void Replayer::Shape(Line& l, std::string_view op) {
     const TRect r = l.RectArgs();
     const int x3 = l.Int("x3"), y3 = l.Int("y3"), x4 = l.Int("x4"), y4 = l.Int("y4");
     l.Done();
-    if (op == "arc") Cur().Arc(r.Left, r.Top, r.Right, r.Bottom, x3, y3, x4, y4);
-    else if (op == "pie") Cur().Pie(r.Left, r.Top, r.Right, r.Bottom, x3, y3, x4, y4);
-    else Cur().Chord(r.Left, r.Top, r.Right, r.Bottom, x3, y3, x4, y4);
+    if (op == "arc")
+      Cur().Arc(r.Left, r.Top, r.Right, r.Bottom, x3, y3, x4, y4);
+    else if (op == "pie")
+      Cur().Pie(r.Left, r.Top, r.Right, r.Bottom, x3, y3, x4, y4);
+    else
+      Cur().Chord(r.Left, r.Top, r.Right, r.Bottom, x3, y3, x4, y4);
   }
 }
 
@@ -283,7 +291,8 @@ void Replayer::Bitmap(Line& l, std::string_view op) {
     l.Done();
     CheckPixels(l, w, h);
     auto& slot = m_bitmaps[static_cast<std::size_t>(n)];
-    if (slot && m_current == slot.get()) l.Fail("bitmap slot " + std::to_string(n) + " is selected");
+    if (slot && m_current == slot.get())
+      l.Fail("bitmap slot " + std::to_string(n) + " is selected");
     auto t = std::make_unique<Target>();
     t->surface = Surface(w, h, kind == 0 ? SurfaceKind::Color : SurfaceKind::Mono);
     t->dc.SelectSurface(&t->surface);
@@ -311,13 +320,14 @@ void Replayer::Run(Line& l) {
   const std::string_view op = l.Op();
   if (op == "size") return Size(l);
   if (!m_canvas) l.Fail("expected 'size W H' before '" + std::string(op) + "'");
-  static constexpr std::array<const char*, 7> kPens{"solid", "dash", "dot", "dashdot",
+  static constexpr std::array<const char*, 7> kPens{"solid",      "dash",  "dot",        "dashdot",
                                                     "dashdotdot", "clear", "insideframe"};
-  static constexpr std::array<const char*, 8> kBrushes{"solid", "clear", "horizontal", "vertical",
-                                                       "fdiagonal", "bdiagonal", "cross", "diagcross"};
+  static constexpr std::array<const char*, 8> kBrushes{
+      "solid", "clear", "horizontal", "vertical", "fdiagonal", "bdiagonal", "cross", "diagcross"};
   static constexpr std::array<const char*, 16> kRop2{
-      "black", "notmergepen", "masknotpen", "notcopypen", "maskpennot", "not", "xorpen", "notmaskpen",
-      "maskpen", "notxorpen", "nop", "mergenotpen", "copypen", "mergepennot", "mergepen", "white"};
+      "black",   "notmergepen", "masknotpen", "notcopypen", "maskpennot", "not",
+      "xorpen",  "notmaskpen",  "maskpen",    "notxorpen",  "nop",        "mergenotpen",
+      "copypen", "mergepennot", "mergepen",   "white"};
   if (op == "clear") {
     const ColorRef c = l.Colour();
     l.Done();
@@ -372,8 +382,10 @@ void Replayer::Run(Line& l) {
   } else if (op == "moveto" || op == "lineto") {
     const int x = l.Int("x"), y = l.Int("y");
     l.Done();
-    if (op == "moveto") Cur().MoveTo(x, y);
-    else Cur().LineTo(x, y);
+    if (op == "moveto")
+      Cur().MoveTo(x, y);
+    else
+      Cur().LineTo(x, y);
   } else if (op == "polyline") {
     Cur().Polyline(l.Points(2));
   } else if (op == "polygon") {
@@ -384,10 +396,14 @@ void Replayer::Run(Line& l) {
   } else if (op == "fillrect" || op == "framerect" || op == "focusrect" || op == "invertrect") {
     const TRect r = l.RectArgs();
     l.Done();
-    if (op == "fillrect") Cur().FillRect(r, Cur().GetBrush());
-    else if (op == "framerect") Cur().FrameRect(r, Cur().GetBrush());
-    else if (op == "focusrect") Cur().DrawFocusRect(r);
-    else Cur().InvertRect(r);
+    if (op == "fillrect")
+      Cur().FillRect(r, Cur().GetBrush());
+    else if (op == "framerect")
+      Cur().FrameRect(r, Cur().GetBrush());
+    else if (op == "focusrect")
+      Cur().DrawFocusRect(r);
+    else
+      Cur().InvertRect(r);
   } else if (op == "patblt") {
     const int x = l.Int("left"), y = l.Int("top"), w = l.Int("width"), h = l.Int("height");
     const std::uint32_t rop = l.Rop();
@@ -407,12 +423,16 @@ void Replayer::Run(Line& l) {
   } else if (op == "fillrgn" || op == "paintrgn" || op == "invertrgn") {
     const Region& r = Rgn(l);
     l.Done();
-    if (op == "fillrgn") Cur().FillRgn(r, Cur().GetBrush());
-    else if (op == "paintrgn") Cur().PaintRgn(r);
-    else Cur().InvertRgn(r);
+    if (op == "fillrgn")
+      Cur().FillRgn(r, Cur().GetBrush());
+    else if (op == "paintrgn")
+      Cur().PaintRgn(r);
+    else
+      Cur().InvertRgn(r);
   } else if (op == "framergn") {
     const Region& r = Rgn(l);
-    const int w = l.Int("frame width", 0, kReplayMaxCoord), h = l.Int("frame height", 0, kReplayMaxCoord);
+    const int w = l.Int("frame width", 0, kReplayMaxCoord),
+              h = l.Int("frame height", 0, kReplayMaxCoord);
     l.Done();
     Cur().FrameRgn(r, Cur().GetBrush(), w, h);
   } else if (op == "cliprgn") {
@@ -476,7 +496,8 @@ Surface ReplayFile(const std::string& path) {
 // --- PPM coding --------------------------------------------------------------
 
 std::string EncodePpm(const Surface& s) {
-  std::string out = "P6\n" + std::to_string(s.Width()) + " " + std::to_string(s.Height()) + "\n255\n";
+  std::string out =
+      "P6\n" + std::to_string(s.Width()) + " " + std::to_string(s.Height()) + "\n255\n";
   out.reserve(out.size() + static_cast<std::size_t>(s.Width()) * s.Height() * 3);
   for (int y = 0; y < s.Height(); ++y) {
     const Pixel* row = s.Row(y);
@@ -514,7 +535,8 @@ Surface DecodePpm(std::string_view data) {
   ++at;  // the single whitespace byte before the pixels
   if (w > Surface::kMaxSide || h > Surface::kMaxSide) throw EConvertError("PPM: image too large");
   const std::size_t need = static_cast<std::size_t>(w) * h * 3;
-  if (at > data.size() || data.size() - at < need) throw EConvertError("PPM: pixel data ends early");
+  if (at > data.size() || data.size() - at < need)
+    throw EConvertError("PPM: pixel data ends early");
   Surface s(w, h);
   const auto* p = reinterpret_cast<const unsigned char*>(data.data() + at);
   for (int y = 0; y < h; ++y) {

@@ -100,7 +100,10 @@ TEST(DcTest, ClipRectanglesCombine) {
 // source S and destination D are chosen so that every bit combination occurs.
 TEST(DcTest, NamedRasterOperations) {
   const Pixel P = 0xF0F0F0 & 0xFFFFFF, S = 0xCCCCCC, D = 0xAAAAAA;
-  struct Case { std::uint32_t rop; Pixel want; } cases[] = {
+  struct Case {
+    std::uint32_t rop;
+    Pixel want;
+  } cases[] = {
       {SRCCOPY, S},
       {SRCPAINT, S | D},
       {SRCAND, S & D},
@@ -116,7 +119,8 @@ TEST(DcTest, NamedRasterOperations) {
       {DSTINVERT, ~D & kPixelMask},
       {BLACKNESS, 0},
       {WHITENESS, kPixelMask},
-      {0x00E20746, ((D ^ P) & S) ^ D},  // DSPDxax: source 1 takes the pattern, 0 keeps the destination
+      {0x00E20746,
+       ((D ^ P) & S) ^ D},  // DSPDxax: source 1 takes the pattern, 0 keeps the destination
   };
   Surface src(1, 1, SurfaceKind::Color, S);
   Dc sdc(&src);
@@ -133,7 +137,10 @@ TEST(DcTest, StretchBltTakesTheNearestPixelAndMirrors) {
   Surface src(4, 1);
   for (int x = 0; x < 4; ++x) src.Set(x, 0, static_cast<Pixel>(x + 1));
   Dc sdc(&src);
-  struct Case { int w, sw; const char* want; } cases[] = {
+  struct Case {
+    int w, sw;
+    const char* want;
+  } cases[] = {
       {8, 4, "11223344"},  // each source column twice
       {2, 4, "13"},        // every other column deleted
       {-4, 4, "4321"},     // a negative extent mirrors
@@ -157,8 +164,11 @@ TEST(DcTest, ShrinkingModesCombineOrDeleteScans) {
   src.Set(0, 0, 0);
   src.Set(3, 0, 0);
   Dc sdc(&src);
-  struct Case { StretchMode mode; Pixel left, right; } cases[] = {
-      {BLACKONWHITE, 0, 0},               // and: black wins
+  struct Case {
+    StretchMode mode;
+    Pixel left, right;
+  } cases[] = {
+      {BLACKONWHITE, 0, 0},                // and: black wins
       {WHITEONBLACK, 0xFFFFFF, 0xFFFFFF},  // or: white wins
       {COLORONCOLOR, 0, 0xFFFFFF},         // the first scan of each pair is kept
   };
@@ -197,7 +207,8 @@ TEST(DcTest, FarCoordinatesCostOnlyWhatIsVisible) {
   dc.MoveTo(-2000000000, 3);
   dc.LineTo(2000000000, 3);
   EXPECT_EQ(s.At(8, 3), 0xFFFFFFu);
-  dc.FillRect({-2000000000, -2000000000, 2000000000, 2000000000}, {BrushStyle::Solid, kRed, nullptr});
+  dc.FillRect({-2000000000, -2000000000, 2000000000, 2000000000},
+              {BrushStyle::Solid, kRed, nullptr});
   EXPECT_EQ(CountColour(s, 0xFF0000), 256);
 }
 

@@ -19,7 +19,11 @@ std::string Row(const Region& r, int y) {
 TEST(RegionTest, CombineModes) {
   const Region a = Region::CreateRectRgn(1, 0, 6, 2);
   const Region b = Region::CreateRectRgn(4, 1, 9, 3);
-  struct Case { CombineMode mode; RegionKind kind; const char* rows[3]; } cases[] = {
+  struct Case {
+    CombineMode mode;
+    RegionKind kind;
+    const char* rows[3];
+  } cases[] = {
       {RGN_AND, SIMPLEREGION, {"..........", "....##....", ".........."}},
       {RGN_OR, COMPLEXREGION, {".#####....", ".########.", "....#####."}},
       {RGN_XOR, COMPLEXREGION, {".#####....", ".###..###.", "....#####."}},

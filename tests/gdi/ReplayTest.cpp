@@ -73,7 +73,9 @@ void WriteActual(const std::string& name, const Surface& got, const Surface& wan
   Surface map(want.Width(), want.Height());
   for (int y = 0; y < want.Height() && got.Height() == want.Height(); ++y) {
     for (int x = 0; x < want.Width() && got.Width() == want.Width(); ++x) {
-      map.Set(x, y, got.At(x, y) != want.At(x, y) ? 0xFF0000u : (want.At(x, y) >> 2 & 0x3F3F3Fu) + 0xC0C0C0u);
+      map.Set(
+          x, y,
+          got.At(x, y) != want.At(x, y) ? 0xFF0000u : (want.At(x, y) >> 2 & 0x3F3F3Fu) + 0xC0C0C0u);
     }
   }
   std::ofstream(dir / (name + ".actual.ppm"), std::ios::binary) << EncodePpm(got);
@@ -122,10 +124,12 @@ TEST(ReplayTest, EveryReferenceCase) {
       error = e.Message();
       diff = -1;
     }
-    if (diff == 0) ++exact;
-    else total += std::max(diff, 0L);
-    report << "  " << name << ": " << (diff < 0 ? std::string("error ") + error : std::to_string(diff))
-           << "\n";
+    if (diff == 0)
+      ++exact;
+    else
+      total += std::max(diff, 0L);
+    report << "  " << name << ": "
+           << (diff < 0 ? std::string("error ") + error : std::to_string(diff)) << "\n";
     const auto known = kKnownDifferences.find(name);
     if (known == kKnownDifferences.end()) {
       EXPECT_EQ(diff, 0) << name << (error.empty() ? "" : ": " + error);
@@ -146,7 +150,10 @@ TEST(ReplayTest, EveryReferenceCase) {
 }
 
 TEST(ReplayTest, MalformedScriptsNameTheLine) {
-  struct Case { const char* script; const char* message; } cases[] = {
+  struct Case {
+    const char* script;
+    const char* message;
+  } cases[] = {
       {"moveto 1 2\n", "line 1: expected 'size W H'"},
       {"size 4 4\nlineto 1\n", "line 2: expected y"},
       {"size 4 4\n\n# c\npen wavy 1 #000000\n", "line 4: expected a pen style"},
@@ -173,7 +180,8 @@ TEST(ReplayTest, MalformedScriptsNameTheLine) {
 }
 
 TEST(ReplayTest, CommentsAndColoursAreToldApart) {
-  const Surface s = ReplayScript("# a comment line\nsize 3 1 # trailing\nsetpixel 1 0 #FF0000 #not a colour\n");
+  const Surface s =
+      ReplayScript("# a comment line\nsize 3 1 # trailing\nsetpixel 1 0 #FF0000 #not a colour\n");
   EXPECT_EQ(s.At(1, 0), 0xFF0000u);
   EXPECT_EQ(s.At(0, 0), 0xFFFFFFu);
   EXPECT_EQ(DecodePpm(EncodePpm(s)), s);

@@ -7,9 +7,13 @@
 namespace qk::gdi {
 
 TEST(SurfaceTest, AbsurdSizesFailBeforeAllocating) {
-  struct Case { int w, h; } cases[] = {
-      {-1, 10}, {10, -1}, {Surface::kMaxSide + 1, 1}, {Surface::kMaxSide, Surface::kMaxSide},
-      {0x7FFFFFFF, 0x7FFFFFFF}};
+  struct Case {
+    int w, h;
+  } cases[] = {{-1, 10},
+               {10, -1},
+               {Surface::kMaxSide + 1, 1},
+               {Surface::kMaxSide, Surface::kMaxSide},
+               {0x7FFFFFFF, 0x7FFFFFFF}};
   for (const auto& c : cases) {
     EXPECT_THROW(Surface(c.w, c.h), EOutOfResources) << c.w << " x " << c.h;
   }

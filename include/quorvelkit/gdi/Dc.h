@@ -32,7 +32,17 @@ struct LogPen {
   ColorRef Color = 0;
 };
 
-enum class BrushStyle { Solid, Clear, Horizontal, Vertical, FDiagonal, BDiagonal, Cross, DiagCross, Pattern };
+enum class BrushStyle {
+  Solid,
+  Clear,
+  Horizontal,
+  Vertical,
+  FDiagonal,
+  BDiagonal,
+  Cross,
+  DiagCross,
+  Pattern
+};
 
 // A brush; a Pattern brush tiles `Pattern` from the brush origin. A
 // monochrome pattern paints its 0 bits in the text colour and its 1 bits
@@ -157,7 +167,7 @@ class Dc {
   // filled with one colour through the clip (mix mode ignored).
   void FillSpansColor(const std::vector<Span>& spans, ColorRef color);
 
- // Internal: what one painting pass writes, defined beside the painters.
+  // Internal: what one painting pass writes, defined beside the painters.
   struct Ink;
 
  private:

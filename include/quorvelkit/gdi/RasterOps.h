@@ -9,9 +9,22 @@ namespace qk::gdi {
 // Mix modes: the value minus one is the truth table of (pen, dest), with
 // bit (2 * pen + dest) giving the result bit.
 enum : int {
-  R2_BLACK = 1, R2_NOTMERGEPEN, R2_MASKNOTPEN, R2_NOTCOPYPEN, R2_MASKPENNOT, R2_NOT,
-  R2_XORPEN, R2_NOTMASKPEN, R2_MASKPEN, R2_NOTXORPEN, R2_NOP, R2_MERGENOTPEN,
-  R2_COPYPEN, R2_MERGEPENNOT, R2_MERGEPEN, R2_WHITE
+  R2_BLACK = 1,
+  R2_NOTMERGEPEN,
+  R2_MASKNOTPEN,
+  R2_NOTCOPYPEN,
+  R2_MASKPENNOT,
+  R2_NOT,
+  R2_XORPEN,
+  R2_NOTMASKPEN,
+  R2_MASKPEN,
+  R2_NOTXORPEN,
+  R2_NOP,
+  R2_MERGENOTPEN,
+  R2_COPYPEN,
+  R2_MERGEPENNOT,
+  R2_MERGEPEN,
+  R2_WHITE
 };
 
 // Ternary raster operations: bits 16..23 are the truth table of (pattern,
@@ -47,7 +60,8 @@ constexpr std::uint32_t ApplyRop2(int rop2, std::uint32_t p, std::uint32_t d) {
 
 // Applies the truth-table byte of a ternary operation to pattern p,
 // source s and destination d, bitwise.
-constexpr std::uint32_t ApplyRop3(unsigned table, std::uint32_t p, std::uint32_t s, std::uint32_t d) {
+constexpr std::uint32_t ApplyRop3(unsigned table, std::uint32_t p, std::uint32_t s,
+                                  std::uint32_t d) {
   std::uint32_t r = 0;
   for (unsigned m = 0; m < 8; ++m) {
     if (!(table & (1u << m))) continue;
@@ -56,7 +70,9 @@ constexpr std::uint32_t ApplyRop3(unsigned table, std::uint32_t p, std::uint32_t
   return r & kPixelMask;
 }
 
-constexpr unsigned RopTable(std::uint32_t rop) { return (rop >> 16) & 0xFFu; }
+constexpr unsigned RopTable(std::uint32_t rop) {
+  return (rop >> 16) & 0xFFu;
+}
 // Whether a ternary operation reads the source or the pattern at all.
 constexpr bool RopUsesSource(std::uint32_t rop) {
   const unsigned t = RopTable(rop);

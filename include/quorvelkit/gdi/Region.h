@@ -24,9 +24,12 @@ class Region {
  public:
   Region() = default;
   static Region CreateRectRgn(int left, int top, int right, int bottom);
-  static Region CreateRectRgn(const TRect& r) { return CreateRectRgn(r.Left, r.Top, r.Right, r.Bottom); }
+  static Region CreateRectRgn(const TRect& r) {
+    return CreateRectRgn(r.Left, r.Top, r.Right, r.Bottom);
+  }
   static Region CreateEllipticRgn(int left, int top, int right, int bottom);
-  static Region CreateRoundRectRgn(int left, int top, int right, int bottom, int ellipseW, int ellipseH);
+  static Region CreateRoundRectRgn(int left, int top, int right, int bottom, int ellipseW,
+                                   int ellipseH);
   static Region CreatePolygonRgn(std::span<const TPoint> points, PolyFillMode mode);
   static Region CreatePolyPolygonRgn(std::span<const TPoint> points, std::span<const int> counts,
                                      PolyFillMode mode);
