@@ -8,6 +8,7 @@
 // <build>/golden-out/text/.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 
@@ -91,6 +92,7 @@ TEST(Font, MetricsFollowTheHeightConvention) {
   EXPECT_EQ(PointsToHeight(8), -11);
   EXPECT_EQ(PointsToHeight(10), -13);
   EXPECT_EQ(HeightToPoints(-11), 8);
+  EXPECT_GT(HeightToPoints(INT_MIN), 0);  // no overflow on extreme stored heights
   const TextMetric em = Sans(-20)->Metrics();
   EXPECT_EQ(em.Height, em.Ascent + em.Descent);
   EXPECT_EQ(em.InternalLeading, em.Height - 20);

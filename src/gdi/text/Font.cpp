@@ -133,7 +133,7 @@ int PointsToHeight(int points, int dpi) {
 
 int HeightToPoints(int height, int dpi) {
   if (dpi <= 0) return 0;
-  const std::int64_t n = std::int64_t{-height} * 72;
+  const std::int64_t n = -std::int64_t{height} * 72;
   const std::int64_t h = (n >= 0 ? n + dpi / 2 : n - dpi / 2) / dpi;
   return static_cast<int>(h);
 }
