@@ -1,0 +1,5 @@
+// Unit Qseg: segment and dot-matrix digits, labels and clocks.
+#pragma once
+
+#include "quorvelkit/pack/displays/Segment.h"
+#include "quorvelkit/pack/displays/SegmentLabel.h"
