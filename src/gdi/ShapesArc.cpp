@@ -11,29 +11,29 @@ using namespace detail;
 
 namespace {
 
-// Side of the radial from the box centre through `r` that pixel p lies on,
-// in doubled coordinates with y up: positive when p is anticlockwise of it.
-Wide Side(const TRect& b, TPoint r, TPoint p) {
-  const std::int64_t cx = std::int64_t{b.Left} + b.Right, cy = std::int64_t{b.Top} + b.Bottom;
-  const std::int64_t vx = 2 * std::int64_t{r.X} - cx, vy = cy - 2 * std::int64_t{r.Y};
-  const std::int64_t qx = 2 * std::int64_t{p.X} + 1 - cx, qy = cy - 2 * std::int64_t{p.Y} - 1;
-  return Wide{vx} * qy - Wide{vy} * qx;
-}
-
-bool Ahead(const TRect& b, TPoint r, TPoint p) {
-  const std::int64_t cx = std::int64_t{b.Left} + b.Right, cy = std::int64_t{b.Top} + b.Bottom;
-  const std::int64_t vx = 2 * std::int64_t{r.X} - cx, vy = cy - 2 * std::int64_t{r.Y};
-  const std::int64_t qx = 2 * std::int64_t{p.X} + 1 - cx, qy = cy - 2 * std::int64_t{p.Y} - 1;
-  return Wide{vx} * qx + Wide{vy} * qy > 0;
-}
+// Radials run from the centre of the outline (the middle of its pixel
+// centres) through the radial point; a pixel is compared by its centre.
+// Doubled coordinates keep both on whole numbers, y up.
+struct Radial {
+  std::int64_t cx = 0, cy = 0, vx = 0, vy = 0;
+  Radial(const TRect& b, TPoint r)
+      : cx(std::int64_t{b.Left} + b.Right - 1),
+        cy(std::int64_t{b.Top} + b.Bottom - 1),
+        vx(2 * std::int64_t{r.X} - cx),
+        vy(cy - 2 * std::int64_t{r.Y}) {}
+  // Positive when p lies anticlockwise of the radial.
+  Wide Side(TPoint p) const { return Wide{vx} * (cy - 2 * std::int64_t{p.Y}) - Wide{vy} * (2 * std::int64_t{p.X} - cx); }
+  bool Ahead(TPoint p) const { return Wide{vx} * (2 * std::int64_t{p.X} - cx) + Wide{vy} * (cy - 2 * std::int64_t{p.Y}) > 0; }
+};
 
 // Index of the first outline pixel, anticlockwise, that lies on or past the
 // radial through r.
 std::size_t Crossing(const PixelPath& ring, const TRect& b, TPoint r) {
   const std::size_t n = ring.size();
+  const Radial rad(b, r);
   for (std::size_t i = 0; i < n; ++i) {
     const TPoint prev = ring[(i + n - 1) % n];
-    if (Side(b, r, prev) < 0 && Side(b, r, ring[i]) >= 0 && Ahead(b, r, ring[i])) return i;
+    if (rad.Side(prev) < 0 && rad.Side(ring[i]) >= 0 && rad.Ahead(ring[i])) return i;
   }
   return 0;
 }
@@ -65,7 +65,15 @@ ArcRun MakeArc(const TRect& box, TPoint radial1, TPoint radial2) {
   if (ring.empty()) return run;
   run.empty = false;
   const std::size_t n = ring.size();
-  const std::size_t s = Crossing(ring, b, radial1);
+  // The step that enters a pixel tells which way the outline runs there.
+  auto stepInto = [&](std::size_t i) {
+    const TPoint a = ring[(i + n - 1) % n], c = ring[i];
+    return TPoint{c.X - a.X, c.Y - a.Y};
+  };
+  std::size_t s = Crossing(ring, b, radial1);
+  // Along the bottom, running right, the arc starts one pixel later.
+  const TPoint ds = stepInto(s);
+  if (ds.X > 0 && ds.Y == 0) s = (s + 1) % n;
   run.start = ring[s];
   if (SameRadial(b, radial1, radial2)) {
     run.full = true;
@@ -75,8 +83,11 @@ ArcRun MakeArc(const TRect& box, TPoint radial1, TPoint radial2) {
     return run;
   }
   const std::size_t e = Crossing(ring, b, radial2);
-  // The end pixel is the last one short of the end radial.
-  const std::size_t ei = (e + n - 1) % n;
+  // The end pixel, where the arc stops and a pie or chord goes on, is the
+  // crossing pixel where the outline runs up or right, the one before it
+  // where it runs left or down.
+  const TPoint de = stepInto(e);
+  const std::size_t ei = (de.X < 0 || de.Y > 0) ? (e + n - 1) % n : e;
   run.end = ring[ei];
   const std::size_t count = (ei + n - s) % n;
   run.pixels.reserve(count);
