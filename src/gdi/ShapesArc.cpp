@@ -123,8 +123,8 @@ TPoint Centre(const TRect& box) {
 }
 
 // The brush area of a closed outline: pixels whose centres lie inside the
-// polygon through the outline's pixel centres, without (or, penless, with)
-// the outline itself.
+// polygon through the outline's pixel centres, without the outline itself;
+// with no pen, the polygon fill as it is (its right and bottom edges open).
 SpanList InsideOf(const PixelPath& path, bool penless) {
   SpanList fill = PolygonInterior(path, FillMode::Alternate);
   SpanList line;
@@ -133,12 +133,7 @@ SpanList InsideOf(const PixelPath& path, bool penless) {
   NormaliseSpans(line);
   SpanList out;
   out.reserve(fill.size() + line.size());
-  if (penless) {
-    out = std::move(fill);
-    out.insert(out.end(), line.begin(), line.end());
-    NormaliseSpans(out);
-    return out;
-  }
+  if (penless) return fill;
   // Subtract row by row; both lists are sorted.
   std::size_t j = 0;
   for (const Span& f : fill) {
