@@ -205,30 +205,37 @@ void TPageControl::Paint() {
   Frame3D(c, body, clBtnHighlight, cl3DDkShadow, 1);
   Frame3D(c, body, cl3DLight, clBtnShadow, 1);
   c->Font()->Assign(Font());
+  // Inactive tabs first; the active tab is drawn last, a little larger,
+  // and opens into the body below it.
+  std::vector<int> order;
   for (int i = 0; i < PageCount(); ++i) {
+    if (m_pages[static_cast<std::size_t>(i)] != m_active) order.push_back(i);
+  }
+  if (m_active) order.push_back(m_active->PageIndex());
+  for (int i : order) {
     TTabSheet* p = m_pages[static_cast<std::size_t>(i)];
     if (!p->TabVisible()) continue;
     TRect t = TabRect(i);
     bool active = p == m_active;
-    if (active) t = {t.Left - 2, t.Top - 2, t.Right + 2, t.Bottom + 1};
+    if (active) t = {t.Left - 2, t.Top - 2, t.Right + 2, t.Bottom};
     c->Brush()->SetColor(Color());
-    c->FillRect(t);
+    c->FillRect(active ? TRect{t.Left, t.Top, t.Right, t.Bottom + 2} : t);
     c->Pen()->SetColor(clBtnHighlight);
-    c->MoveTo(t.Left, t.Bottom - 1);
+    c->MoveTo(t.Left, t.Bottom + (active ? 1 : -1));
     c->LineTo(t.Left, t.Top + 2);
     c->LineTo(t.Left + 2, t.Top);
     c->LineTo(t.Right - 2, t.Top);
     c->Pen()->SetColor(cl3DDkShadow);
     c->MoveTo(t.Right - 2, t.Top + 1);
     c->LineTo(t.Right - 1, t.Top + 2);
-    c->LineTo(t.Right - 1, t.Bottom);
+    c->LineTo(t.Right - 1, t.Bottom + (active ? 1 : 0));
     c->Pen()->SetColor(clBtnShadow);
     c->MoveTo(t.Right - 2, t.Top + 2);
-    c->LineTo(t.Right - 2, t.Bottom);
+    c->LineTo(t.Right - 2, t.Bottom + (active ? 1 : 0));
     detail::DrawCaption(*c, p->Caption(), t, gdi::DT_CENTER | gdi::DT_VCENTER | gdi::DT_SINGLELINE,
                         Enabled() && p->Enabled());
     if (active && Focused()) {
-      TRect f{t.Left + 3, t.Top + 3, t.Right - 3, t.Bottom - 2};
+      TRect f{t.Left + 3, t.Top + 3, t.Right - 3, t.Bottom - 1};
       c->DrawFocusRect(f);
     }
   }

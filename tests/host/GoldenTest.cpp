@@ -1,0 +1,97 @@
+// Golden images of the standard controls, rendered through the headless
+// host. QK_UPDATE_GOLDEN=1 rewrites them (look at each before committing).
+#include "host/support/HostFixture.h"
+
+namespace qk::test {
+namespace {
+
+class GoldenTest : public HostTest {
+ protected:
+  template <class C>
+  C* Put(int l, int t, int w, int h) {
+    auto* c = new C(form);
+    c->SetParent(form);
+    c->SetBounds(l, t, w, h);
+    return c;
+  }
+  ::testing::AssertionResult Matches(const std::string& name) {
+    gdi::Surface s;
+    form->PaintTo(s);
+    return MatchesGolden(s, name);
+  }
+  TForm* form = NewForm(160, 60);
+};
+
+TEST_F(GoldenTest, Buttons) {
+  auto* normal = Put<TButton>(5, 5, 70, 23);
+  normal->SetCaption("&Normal");
+  auto* def = Put<TButton>(85, 5, 70, 23);
+  def->SetCaption("Default");
+  def->SetDefault(true);
+  auto* disabled = Put<TButton>(5, 32, 70, 23);
+  disabled->SetCaption("Disabled");
+  disabled->SetEnabled(false);
+  EXPECT_TRUE(Matches("buttons"));
+}
+
+TEST_F(GoldenTest, LabelsAlignedWrappedAndTransparent) {
+  form->SetColor(clWhite);
+  auto* left = Put<TLabel>(5, 5, 150, 13);
+  left->SetCaption("&Left label");
+  auto* right = Put<TLabel>(5, 20, 150, 13);
+  right->SetAutoSize(false);
+  right->SetAlignment(taRightJustify);
+  right->SetColor(clYellow);
+  right->SetCaption("Right");
+  auto* wrapped = Put<TLabel>(5, 34, 70, 26);
+  wrapped->SetWordWrap(true);
+  wrapped->SetTransparent(true);
+  wrapped->SetCaption("Wrapped over two lines");
+  EXPECT_TRUE(Matches("labels"));
+}
+
+TEST_F(GoldenTest, PanelsAndBevels) {
+  auto* raised = Put<TPanel>(5, 5, 70, 50);
+  raised->SetCaption("Up");
+  auto* lowered = Put<TPanel>(85, 5, 40, 50);
+  lowered->SetBevelOuter(bvLowered);
+  lowered->SetBevelInner(bvRaised);
+  lowered->SetBorderWidth(2);
+  lowered->SetCaption("");
+  auto* bevel = Put<TBevel>(132, 5, 24, 50);
+  bevel->SetShape(bsFrame);
+  EXPECT_TRUE(Matches("panels"));
+}
+
+TEST_F(GoldenTest, EditListAndRadio) {
+  form->SetClientSize(220, 90);
+  auto* edit = Put<TEdit>(5, 5, 100, 21);
+  edit->SetText("Edit text");
+  auto* list = Put<TListBox>(5, 30, 100, 55);
+  for (const char* s : {"One", "Two", "Three", "Four"}) list->Items().Add(s);
+  list->SetItemIndex(2);
+  auto* r1 = Put<TRadioButton>(115, 5, 100, 17);
+  r1->SetCaption("Checked");
+  r1->SetChecked(true);
+  auto* r2 = Put<TRadioButton>(115, 25, 100, 17);
+  r2->SetCaption("Unchecked");
+  auto* shape = Put<TShape>(115, 48, 40, 37);
+  shape->SetShape(stEllipse);
+  shape->Brush()->SetColor(clRed);
+  EXPECT_TRUE(Matches("edit-list-radio"));
+}
+
+TEST_F(GoldenTest, PageControl) {
+  form->SetClientSize(200, 80);
+  auto* pages = Put<TPageControl>(5, 5, 190, 70);
+  for (const char* c : {"First", "Second"}) {
+    auto* sheet = new TTabSheet(form);
+    sheet->SetPageControl(pages);
+    sheet->SetCaption(c);
+  }
+  pages->SetActivePageIndex(1);
+  EXPECT_TRUE(Matches("pagecontrol"));
+}
+
+}  // namespace
+}  // namespace qk::test
