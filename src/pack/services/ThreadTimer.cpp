@@ -5,9 +5,14 @@
 #include <chrono>
 #include <exception>
 
+#include "quorvelkit/classes/Registry.h"
 #include "quorvelkit/controls/Application.h"
 
 namespace qk {
+
+namespace {
+[[maybe_unused]] const bool g_registered = (RegisterClass<TqkTimer>(), true);
+}  // namespace
 
 const TTypeInfo* ThreadPriorityType() {
   static const TTypeInfo* type =
