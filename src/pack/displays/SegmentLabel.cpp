@@ -155,10 +155,11 @@ void TqCustomSegmentLabel::DoCaption() {
       continue;
     }
     const auto ch = static_cast<qChar>(text[pos++]);
-    // The character, then any point or colon that follows it.
-    if (i > 0 && (ch == '.' || ch == ',' || ch == ':' || ch == ';')) continue;  // folded below
+    // The character, then the points and colons that follow it (the last
+    // wins). Once the last digit has its character the walk ends, so a point
+    // after it is not shown.
     qSegPunktur p = spNone;
-    while (pos < text.size()) {
+    while (i + 1 < m_count && pos < text.size()) {
       const char next = text[pos];
       if (next == '.' || next == ',') {
         p = spPunktum;
