@@ -19,12 +19,10 @@ struct Edge {
   int dir = 0;
   std::int64_t x = 0, r = 0, dy = 0, stepQ = 0, stepR = 0;
   void Step() {
-    x += stepQ;
     r -= stepR;
-    if (r < 0) {
-      r += dy;
-      ++x;
-    }
+    const std::int64_t carry = r < 0;  // branch-free: the carry is data dependent
+    r += carry * dy;
+    x += stepQ + carry;
   }
 };
 
@@ -80,25 +78,34 @@ SpanList PolyPolygonInterior(std::span<const TPoint> pts, std::span<const int> c
   }
   SpanList out;
   if (edges.empty()) return out;
-  std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.yTop < b.yTop; });
+  std::stable_sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.yTop < b.yTop; });
   int yMin = edges.front().yTop, yMax = yMin;
   for (const Edge& e : edges) yMax = std::max(yMax, e.yEnd);
   out.reserve(static_cast<std::size_t>(yMax - yMin) * 2);
-  std::size_t next = 0;
+  active.resize(edges.size());
+  xs.resize(edges.size());
+  // Raw pointers into the scratch keep the row loop free of reloads.
+  Edge* const edge = edges.data();
+  Edge** const act = active.data();
+  Crossing* const cross = xs.data();
+  const std::size_t nEdges = edges.size();
+  std::size_t nAct = 0, next = 0;
   for (int y = yMin; y < yMax; ++y) {
-    while (next < edges.size() && edges[next].yTop <= y) active.push_back(&edges[next++]);
-    std::erase_if(active, [y](const Edge* e) { return e->yEnd <= y; });
-    xs.clear();
-    for (const Edge* e : active) xs.push_back({e->x, e->dir});
+    while (next < nEdges && edge[next].yTop <= y) act[nAct++] = &edge[next++];
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < nAct; ++i) {
+      if (act[i]->yEnd > y) act[k++] = act[i];
+    }
+    nAct = k;
     // Few crossings per row: insertion sort.
-    for (std::size_t i = 1; i < xs.size(); ++i) {
-      const Crossing c = xs[i];
+    for (std::size_t i = 0; i < nAct; ++i) {
+      const Crossing c{act[i]->x, act[i]->dir};
       std::size_t j = i;
-      while (j > 0 && xs[j - 1].x > c.x) {
-        xs[j] = xs[j - 1];
+      while (j > 0 && cross[j - 1].x > c.x) {
+        cross[j] = cross[j - 1];
         --j;
       }
-      xs[j] = c;
+      cross[j] = c;
     }
     const std::size_t rowStart = out.size();
     auto add = [&](std::int64_t x0, std::int64_t x1) {
@@ -110,15 +117,15 @@ SpanList PolyPolygonInterior(std::span<const TPoint> pts, std::span<const int> c
       }
     };
     if (mode == FillMode::Alternate) {
-      for (std::size_t k = 0; k + 1 < xs.size(); k += 2) add(xs[k].x, xs[k + 1].x);
+      for (std::size_t i = 0; i + 1 < nAct; i += 2) add(cross[i].x, cross[i + 1].x);
     } else {
       int wind = 0;
-      for (std::size_t k = 0; k + 1 < xs.size(); ++k) {
-        wind += xs[k].dir;
-        if (wind != 0) add(xs[k].x, xs[k + 1].x);
+      for (std::size_t i = 0; i + 1 < nAct; ++i) {
+        wind += cross[i].dir;
+        if (wind != 0) add(cross[i].x, cross[i + 1].x);
       }
     }
-    for (Edge* e : active) e->Step();
+    for (std::size_t i = 0; i < nAct; ++i) act[i]->Step();
   }
   return out;
 }
