@@ -53,12 +53,36 @@ std::span<const int> DashPattern(PenStyle s) {
   }
 }
 
+// Coordinates are worked out in 64 bits and saturated here, far beyond any
+// surface, so extreme arguments clip away instead of overflowing.
+constexpr std::int64_t kSaturate = std::int64_t{1} << 30;
+int Sat(std::int64_t v) {
+  return static_cast<int>(std::clamp(v, -kSaturate, kSaturate));
+}
+
 // Normalises a rectangle given by two corners the way FillRect and PatBlt
 // take swapped corners: columns R + 1 to L when R < L, likewise rows.
-TRect NormaliseSwapped(TRect r) {
-  if (r.Right < r.Left) r = {r.Right + 1, r.Top, r.Left + 1, r.Bottom};
-  if (r.Bottom < r.Top) r = {r.Left, r.Bottom + 1, r.Right, r.Top + 1};
-  return r;
+TRect NormaliseSwapped(std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b) {
+  if (r < l) {
+    const std::int64_t k = l;
+    l = r + 1;
+    r = k + 1;
+  }
+  if (b < t) {
+    const std::int64_t k = t;
+    t = b + 1;
+    b = k + 1;
+  }
+  return {Sat(l), Sat(t), Sat(r), Sat(b)};
+}
+
+TRect NormaliseSwapped(const TRect& r) {
+  return NormaliseSwapped(r.Left, r.Top, r.Right, r.Bottom);
+}
+
+TRect ToDevice(const TRect& r, TPoint o) {
+  return {Sat(std::int64_t{r.Left} + o.X), Sat(std::int64_t{r.Top} + o.Y),
+          Sat(std::int64_t{r.Right} + o.X), Sat(std::int64_t{r.Bottom} + o.Y)};
 }
 
 }  // namespace
@@ -206,9 +230,11 @@ class PenPlotter {
   std::vector<bool> m_onOff;  // one entry per pixel of the dash period
 };
 
-bool WithinLineRange(TPoint p) {
-  return p.X >= -kMaxLineCoord && p.X <= kMaxLineCoord && p.Y >= -kMaxLineCoord &&
-         p.Y <= kMaxLineCoord;
+// Whether p moved by o stays within the line range (added in 64 bits, so
+// the test itself cannot overflow).
+bool WithinLineRange(TPoint p, TPoint o) {
+  const std::int64_t x = std::int64_t{p.X} + o.X, y = std::int64_t{p.Y} + o.Y;
+  return x >= -kMaxLineCoord && x <= kMaxLineCoord && y >= -kMaxLineCoord && y <= kMaxLineCoord;
 }
 
 }  // namespace
@@ -229,7 +255,7 @@ void Dc::PaintLines(std::span<const TPoint> points, bool styled) {
   for (const TPoint& p : points) {
     // Beyond this range the line arithmetic could overflow; such lines are
     // far off any surface, and nothing is drawn.
-    if (!WithinLineRange({p.X + o.X, p.Y + o.Y}) || !WithinLineRange(p)) return;
+    if (!WithinLineRange(p, o)) return;
   }
   PenPlotter plot(*m_target, clip, DevicePixel(m_s.Pen.Color), DevicePixel(m_s.BkColor), m_s.Rop2,
                   styled ? m_s.Pen.Style : PenStyle::Solid, m_s.BkMode_ == OPAQUE);
@@ -259,7 +285,7 @@ void Dc::LineTo(int x, int y) {
 }
 
 void Dc::FillRect(const TRect& r, const LogBrush& brush) {
-  const TRect n = NormaliseSwapped(r).Offset(m_s.ViewportOrg.X, m_s.ViewportOrg.Y);
+  const TRect n = ToDevice(NormaliseSwapped(r), m_s.ViewportOrg);
   if (n.IsEmpty()) return;
   PaintRects({&n, 1}, BrushInk(brush, R2_COPYPEN));
 }
@@ -283,7 +309,7 @@ void Dc::InvertRect(const TRect& r) {
   if (n.IsEmpty()) return;
   Ink ink;
   ink.rop2 = R2_NOT;
-  const TRect d = n.Offset(m_s.ViewportOrg.X, m_s.ViewportOrg.Y);
+  const TRect d = ToDevice(n, m_s.ViewportOrg);
   PaintRects({&d, 1}, ink);
 }
 
@@ -318,14 +344,15 @@ void Dc::DrawFocusRect(const TRect& r) {
 }
 
 void Dc::PatBlt(int x, int y, int w, int h, std::uint32_t rop) {
-  const TRect r = NormaliseSwapped({x, y, x + w, y + h});
+  const TRect r = NormaliseSwapped(x, y, std::int64_t{x} + w, std::int64_t{y} + h);
   if (r.IsEmpty()) return;
-  RopRect(r.Offset(m_s.ViewportOrg.X, m_s.ViewportOrg.Y), rop, nullptr);
+  RopRect(ToDevice(r, m_s.ViewportOrg), rop, nullptr);
 }
 
 ColorRef Dc::SetPixel(int x, int y, ColorRef c) {
   if (!m_target) return CLR_INVALID;
-  const int dx = x + m_s.ViewportOrg.X, dy = y + m_s.ViewportOrg.Y;
+  const int dx = Sat(std::int64_t{x} + m_s.ViewportOrg.X),
+            dy = Sat(std::int64_t{y} + m_s.ViewportOrg.Y);
   if (!m_target->InBounds(dx, dy)) return CLR_INVALID;
   if (m_s.Clip && !m_s.Clip->PtInRegion(dx, dy)) return CLR_INVALID;
   const Pixel p = DevicePixel(c);
@@ -335,7 +362,8 @@ ColorRef Dc::SetPixel(int x, int y, ColorRef c) {
 
 ColorRef Dc::GetPixel(int x, int y) const {
   if (!m_target) return CLR_INVALID;
-  const int dx = x + m_s.ViewportOrg.X, dy = y + m_s.ViewportOrg.Y;
+  const int dx = Sat(std::int64_t{x} + m_s.ViewportOrg.X),
+            dy = Sat(std::int64_t{y} + m_s.ViewportOrg.Y);
   if (!m_target->InBounds(dx, dy)) return CLR_INVALID;
   if (m_s.Clip && !m_s.Clip->PtInRegion(dx, dy)) return CLR_INVALID;
   return ColorRefFromPixel(m_target->At(dx, dy));

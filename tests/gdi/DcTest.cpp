@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 namespace qk::gdi {
@@ -210,6 +211,15 @@ TEST(DcTest, FarCoordinatesCostOnlyWhatIsVisible) {
   dc.FillRect({-2000000000, -2000000000, 2000000000, 2000000000},
               {BrushStyle::Solid, kRed, nullptr});
   EXPECT_EQ(CountColour(s, 0xFF0000), 256);
+  // Extreme arguments with an origin on top saturate instead of overflowing.
+  dc.SetViewportOrg(5, 5);
+  constexpr int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+  EXPECT_EQ(dc.GetPixel(kMax, 0), CLR_INVALID);
+  dc.InvertRect({kMax, kMax, kMin, kMin});  // swapped corners: everything
+  dc.PatBlt(kMax, 0, kMax, 1, PATCOPY);
+  dc.MoveTo(kMin, kMin);
+  dc.LineTo(kMax, kMax);
+  EXPECT_EQ(CountColour(s, 0x00FFFF), 256);
 }
 
 }  // namespace
