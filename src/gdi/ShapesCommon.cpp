@@ -27,15 +27,17 @@ void NormaliseSpans(SpanList& spans) {
 TRect InsideFrame(const TRect& box, int width) {
   TRect b = Normalised(box);
   if (width <= 1) return b;
-  // The pen's centre line runs half a width inside the box on each side.
-  const int in = width / 2;
-  const int out = width - 1 - in;
-  b.Left += in;
-  b.Top += in;
-  b.Right -= out;
-  b.Bottom -= out;
-  if (b.Right < b.Left) b.Right = b.Left;
-  if (b.Bottom < b.Top) b.Bottom = b.Top;
+  // The pen's centre line runs half a width inside the box on each side:
+  // the first and last pixel columns move in by w / 2 and (w - 1) / 2.
+  // Where the pen is wider than the box they cross over and swap back.
+  auto shrink = [width](int& lo, int& hi) {
+    int first = lo + width / 2, last = hi - 1 - (width - 1) / 2;
+    if (last < first) std::swap(first, last);
+    lo = first;
+    hi = last + 1;
+  };
+  shrink(b.Left, b.Right);
+  shrink(b.Top, b.Bottom);
   return b;
 }
 
