@@ -1,5 +1,7 @@
 #include "quorvelkit/graphics/Icon.h"
 
+#include <tuple>
+
 #include "StreamBytes.h"
 #include "quorvelkit/graphics/Canvas.h"
 #include "quorvelkit/rtl/Exceptions.h"
@@ -16,13 +18,16 @@ void TIcon::SetHeight(int) {
 void TIcon::LoadFromStream(TStream& stream) {
   gdi::Bytes data = ReadRest(stream);
   std::vector<gdi::IconImage> images = gdi::ReadIco(data);
+  // The image the classic DrawIcon shows: the standard 32 x 32 size when
+  // the file has it, else the largest; more colours win among equals.
+  auto rank = [](const gdi::IconImage& i) {
+    const bool standard = i.image.Width() == 32 && i.image.Height() == 32;
+    return std::make_tuple(standard, std::int64_t{i.image.Width()} * i.image.Height(),
+                           i.bitsPerPixel);
+  };
   std::size_t best = 0;
   for (std::size_t i = 1; i < images.size(); ++i) {
-    const auto& a = images[i];
-    const auto& b = images[best];
-    const std::int64_t pa = std::int64_t{a.image.Width()} * a.image.Height();
-    const std::int64_t pb = std::int64_t{b.image.Width()} * b.image.Height();
-    if (pa > pb || (pa == pb && a.bitsPerPixel > b.bitsPerPixel)) best = i;
+    if (rank(images[i]) > rank(images[best])) best = i;
   }
   gdi::IconImage& pick = images[best];
   // Black under the transparent parts, so that AND-then-XOR drawing shows

@@ -47,6 +47,27 @@ gdi::Bytes RedIcon() {
   return f;
 }
 
+// An icon file with one PNG-coded image per size.
+gdi::Bytes IconOfSizes(std::initializer_list<int> sides) {
+  std::vector<gdi::Bytes> pngs;
+  for (int side : sides) pngs.push_back(gdi::WritePng(gdi::Surface(side, side)));
+  const auto count = static_cast<std::uint8_t>(pngs.size());
+  gdi::Bytes f = {0, 0, 1, 0, count, 0};
+  std::uint32_t offset = 6 + 16 * count;
+  auto put32 = [&](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) f.push_back((v >> (8 * i)) & 0xFF);
+  };
+  int i = 0;
+  for (int side : sides) {
+    f.insert(f.end(), {std::uint8_t(side & 0xFF), std::uint8_t(side & 0xFF), 0, 0, 1, 0, 32, 0});
+    put32(static_cast<std::uint32_t>(pngs[i].size()));
+    put32(offset);
+    offset += static_cast<std::uint32_t>(pngs[i++].size());
+  }
+  for (const auto& p : pngs) f.insert(f.end(), p.begin(), p.end());
+  return f;
+}
+
 TEST(Bitmap, ResizesKeepingPixelsAndConvertsToMonochrome) {
   TBitmap b;
   EXPECT_TRUE(b.Empty());
@@ -121,6 +142,22 @@ TEST(Icon, ReadsAndDrawsThroughItsMask) {
   TMemoryStream out;
   icon.SaveToStream(out);
   EXPECT_EQ(out.Size(), static_cast<std::int64_t>(f.size()));
+}
+
+TEST(Icon, ShowsTheStandardSizeWhenTheFileHasIt) {
+  const struct {
+    std::initializer_list<int> sides;
+    int shown;
+  } cases[] = {{{16, 32, 48}, 32}, {{48, 16}, 48}, {{16}, 16}};
+  for (const auto& c : cases) {
+    const gdi::Bytes f = IconOfSizes(c.sides);
+    TMemoryStream m;
+    m.WriteBuffer(f.data(), static_cast<std::int64_t>(f.size()));
+    m.SetPosition(0);
+    TIcon icon;
+    icon.LoadFromStream(m);
+    EXPECT_EQ(icon.Width(), c.shown);
+  }
 }
 
 TEST(Picture, LoadsByExtensionAndSwitchesKinds) {

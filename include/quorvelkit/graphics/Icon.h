@@ -1,6 +1,7 @@
 // TIcon: an icon read from an ICO file, drawn through its AND mask (the
-// transparent parts show what was beneath). The icon shown is the largest
-// image of the file, preferring more colours among equal sizes.
+// transparent parts show what was beneath). The icon shown is the file's
+// 32 x 32 image when it has one (the size the classic DrawIcon uses), else
+// its largest, preferring more colours among equal sizes.
 #pragma once
 
 #include "quorvelkit/gdi/Image.h"
