@@ -2,3 +2,4 @@
 #pragma once
 
 #include "quorvelkit/pack/frame/Steel.h"
+#include "quorvelkit/pack/services/ThreadTimer.h"
