@@ -39,6 +39,14 @@ SpanList RoundRectInterior(const TRect& box, int ellipseW, int ellipseH, bool pe
   const Corner c(box, ellipseW, ellipseH);
   SpanList out;
   if (c.box.IsEmpty()) return out;
+  if (penless && c.cw <= 2 && c.ch <= 2) {
+    // Corners this small make a rectangle, and without a pen a rectangle
+    // leaves out its right column and bottom row.
+    for (int y = c.box.Top; y < c.box.Bottom - 1; ++y) {
+      if (c.box.Right - 1 > c.box.Left) out.push_back({y, c.box.Left, c.box.Right - 1});
+    }
+    return out;
+  }
   const Quadrant& q = CachedQuadrant(c.cw, c.ch);
   AppendRows(q, c.box.Left, c.box.Top, c.sx(), c.sy(), penless, out);
   return out;
@@ -50,7 +58,11 @@ SpanList RoundRectRegion(const TRect& box, int ellipseW, int ellipseH) {
   b.Right -= 1;
   b.Bottom -= 1;
   if (b.IsEmpty()) return {};
-  return RoundRectInterior(b, ellipseW, ellipseH, true);
+  const Corner c(b, ellipseW, ellipseH);
+  SpanList out;
+  const Quadrant& q = CachedQuadrant(c.cw, c.ch);
+  AppendRows(q, c.box.Left, c.box.Top, c.sx(), c.sy(), true, out);
+  return out;
 }
 
 }  // namespace qk::gdi::shapes
