@@ -134,14 +134,28 @@ void Dc::BitBlt(int x, int y, int w, int h, const Dc* src, int sx, int sy, std::
 
 namespace {
 
-// For destination columns (or rows) 0..n-1 of a stretch, the source index
+// Blit rectangles are worked out in 64 bits and saturated far beyond any
+// surface, so extreme arguments clip away instead of overflowing.
+constexpr std::int64_t kSaturate = std::int64_t{1} << 29;  // widths stay within int
+int Sat(std::int64_t v) {
+  return static_cast<int>(std::clamp(v, -kSaturate, kSaturate));
+}
+TRect SatRect(std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b) {
+  return {Sat(l), Sat(t), Sat(r), Sat(b)};
+}
+TRect SatOffset(const TRect& r, TPoint o) {
+  return SatRect(std::int64_t{r.Left} + o.X, std::int64_t{r.Top} + o.Y, std::int64_t{r.Right} + o.X,
+                 std::int64_t{r.Bottom} + o.Y);
+}
+
+// For destination columns (or rows) i in [from, to) of n, the source index
 // each maps to (nearest pixel, deleting or repeating scans), mirrored when
-// asked.
-std::vector<int> ScanMap(int n, int srcStart, int srcLen, bool mirror) {
-  std::vector<int> map(static_cast<std::size_t>(n));
-  for (int i = 0; i < n; ++i) {
+// asked. Entry k of the result is for index from + k.
+std::vector<int> ScanMap(int n, int from, int to, int srcStart, int srcLen, bool mirror) {
+  std::vector<int> map(static_cast<std::size_t>(to - from));
+  for (int i = from; i < to; ++i) {
     const int k = mirror ? n - 1 - i : i;
-    map[static_cast<std::size_t>(i)] =
+    map[static_cast<std::size_t>(i - from)] =
         srcStart + static_cast<int>((static_cast<std::int64_t>(k) * srcLen) / n);
   }
   return map;
@@ -167,10 +181,10 @@ void Dc::StretchBlt(int x, int y, int w, int h, const Dc* src, int sx, int sy, i
   // A negative extent on one side only mirrors; the destination is
   // normalised and the mirroring moves into the scan maps.
   const bool mirrorX = (w < 0) != (sw < 0), mirrorY = (h < 0) != (sh < 0);
-  TRect dr{x, y, x + w, y + h};
+  TRect dr = SatRect(x, y, std::int64_t{x} + w, std::int64_t{y} + h);
   if (dr.Right < dr.Left) std::swap(dr.Left, dr.Right);
   if (dr.Bottom < dr.Top) std::swap(dr.Top, dr.Bottom);
-  const TRect dev = dr.Offset(m_s.ViewportOrg.X, m_s.ViewportOrg.Y);
+  const TRect dev = SatOffset(dr, m_s.ViewportOrg);
   if (!RopUsesSource(rop)) {
     RopRect(dev, rop, nullptr);
     return;
@@ -180,10 +194,10 @@ void Dc::StretchBlt(int x, int y, int w, int h, const Dc* src, int sx, int sy, i
   if (visible.IsEmpty()) return;
 
   const Surface& ss = *src->m_target;
-  TRect sr{sx, sy, sx + sw, sy + sh};
+  TRect sr = SatRect(sx, sy, std::int64_t{sx} + sw, std::int64_t{sy} + sh);
   if (sr.Right < sr.Left) std::swap(sr.Left, sr.Right);
   if (sr.Bottom < sr.Top) std::swap(sr.Top, sr.Bottom);
-  sr = sr.Offset(src->m_s.ViewportOrg.X, src->m_s.ViewportOrg.Y);
+  sr = SatOffset(sr, src->m_s.ViewportOrg);
 
   SourceBlock block;
   if (m_target->Mono() && !ss.Mono()) {
@@ -220,13 +234,17 @@ void Dc::StretchBlt(int x, int y, int w, int h, const Dc* src, int sx, int sy, i
   } else {
     // Stretched or mirrored: sample the source into a scratch block the
     // size of the visible destination, nearest pixel.
-    const std::vector<int> cols = ScanMap(dev.Width(), sr.Left, sr.Width(), mirrorX);
-    const std::vector<int> rows = ScanMap(dev.Height(), sr.Top, sr.Height(), mirrorY);
+    // Maps only for the visible part of the destination, whose size the
+    // clip bounds, however large the requested destination is.
+    const int vc0 = visible.Left - dev.Left, vr0 = visible.Top - dev.Top;
+    const std::vector<int> cols =
+        ScanMap(dev.Width(), vc0, visible.Right - dev.Left, sr.Left, sr.Width(), mirrorX);
+    const std::vector<int> rows =
+        ScanMap(dev.Height(), vr0, visible.Bottom - dev.Top, sr.Top, sr.Height(), mirrorY);
     const auto [c0, c1] = ValidRun(cols, ss.Width());
     const auto [r0, r1] = ValidRun(rows, ss.Height());
     if (c0 >= c1 || r0 >= r1) return;
-    target = IntersectRect(visible, {dev.Left + c0, dev.Top + r0, dev.Left + c1, dev.Top + r1});
-    if (target.IsEmpty()) return;
+    target = {visible.Left + c0, visible.Top + r0, visible.Left + c1, visible.Top + r1};
     scratch = Surface(target.Width(), target.Height(), ss.Kind());
     // Shrinking in the BLACKONWHITE and WHITEONBLACK modes keeps what the
     // deleted scans held by and-ing or or-ing them into the kept one; the
@@ -249,7 +267,8 @@ void Dc::StretchBlt(int x, int y, int w, int h, const Dc* src, int sx, int sy, i
       for (int c = 0; c < target.Width(); ++c) {
         const int i = target.Left - dev.Left + c;
         if (!combine) {
-          out[c] = ss.Row(rows[static_cast<std::size_t>(j)])[cols[static_cast<std::size_t>(i)]];
+          out[c] = ss.Row(
+              rows[static_cast<std::size_t>(j - vr0)])[cols[static_cast<std::size_t>(i - vc0)]];
           continue;
         }
         const auto [x0, x1] = scans(i, dev.Width(), sr.Left, sr.Width(), mirrorX, ss.Width());

@@ -55,7 +55,7 @@ std::span<const int> DashPattern(PenStyle s) {
 
 // Coordinates are worked out in 64 bits and saturated here, far beyond any
 // surface, so extreme arguments clip away instead of overflowing.
-constexpr std::int64_t kSaturate = std::int64_t{1} << 30;
+constexpr std::int64_t kSaturate = std::int64_t{1} << 29;  // widths stay within int
 int Sat(std::int64_t v) {
   return static_cast<int>(std::clamp(v, -kSaturate, kSaturate));
 }
@@ -291,17 +291,17 @@ void Dc::FillRect(const TRect& r, const LogBrush& brush) {
 }
 
 void Dc::FrameRect(const TRect& r, const LogBrush& brush) {
-  if (r.IsEmpty()) return;
-  SpanList spans;
-  for (int y = r.Top; y < r.Bottom; ++y) {
-    if (y == r.Top || y == r.Bottom - 1 || r.Width() <= 2) {
-      spans.push_back({y, r.Left, r.Right});
-    } else {
-      spans.push_back({y, r.Left, r.Left + 1});
-      spans.push_back({y, r.Right - 1, r.Right});
-    }
+  if (r.IsEmpty() || !m_target) return;
+  // The frame as four device rectangles, painted through the clip; only
+  // rows inside the clip box are visited, however large the frame.
+  const TRect d = ToDevice(r, m_s.ViewportOrg);
+  std::vector<TRect> parts{{d.Left, d.Top, d.Right, d.Top + 1}};
+  if (d.Bottom - 1 > d.Top) parts.push_back({d.Left, d.Bottom - 1, d.Right, d.Bottom});
+  if (d.Bottom - 1 > d.Top + 1) {
+    parts.push_back({d.Left, d.Top + 1, d.Left + 1, d.Bottom - 1});
+    if (d.Right - 1 > d.Left) parts.push_back({d.Right - 1, d.Top + 1, d.Right, d.Bottom - 1});
   }
-  PaintSpansWith(spans, m_s.ViewportOrg.X, m_s.ViewportOrg.Y, BrushInk(brush, R2_COPYPEN));
+  PaintRects(parts, BrushInk(brush, R2_COPYPEN));
 }
 
 void Dc::InvertRect(const TRect& r) {

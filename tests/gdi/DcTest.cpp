@@ -220,6 +220,12 @@ TEST(DcTest, FarCoordinatesCostOnlyWhatIsVisible) {
   dc.MoveTo(kMin, kMin);
   dc.LineTo(kMax, kMax);
   EXPECT_EQ(CountColour(s, 0x00FFFF), 256);
+  dc.FrameRect({kMin, kMin, kMax, kMax}, {BrushStyle::Solid, kBlue, nullptr});  // edges off-surface
+  EXPECT_EQ(CountColour(s, 0x00FFFF), 256);
+  Surface tiny(2, 2, SurfaceKind::Color, 0x123456);
+  Dc tdc(&tiny);
+  dc.StretchBlt(-(1 << 30), -(1 << 30), kMax, kMax, &tdc, 0, 0, 2, 2, SRCCOPY);  // vast, clipped
+  EXPECT_EQ(CountColour(s, 0x123456), 256);
 }
 
 }  // namespace
