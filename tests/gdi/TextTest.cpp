@@ -242,6 +242,17 @@ TEST(DrawText, MeasuresWithCalcRect) {
   EXPECT_EQ(width("&File", DT_NOPREFIX), f->TextExtent("&File").cx);
 }
 
+TEST(DrawText, LongTextsKeepTheirHeightInRange) {
+  auto f = Sans(-13);
+  Surface s(40, 40);
+  Dc dc(&s);
+  const std::string many(100000, '\n');
+  TRect r{0, 0, 40, 0};
+  EXPECT_EQ(DrawText(dc, *f, many, r, DT_CALCRECT), 100001 * f->Metrics().Height);
+  TRect draw{0, 0, 40, 40};
+  EXPECT_EQ(DrawText(dc, *f, many + "end", draw, DT_NOCLIP), 100001 * f->Metrics().Height);
+}
+
 TEST(DrawText, AlignsAndReturnsTheOffset) {
   auto f = Sans(-13);
   const int w = f->TextExtent("Mid").cx, lineH = f->Metrics().Height;

@@ -4,6 +4,7 @@
 //   3. TextOut, ExtTextOut, TabbedTextOut, GetTabbedTextExtent
 //   4. DrawText: prefixes, line and word breaks, alignment
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <numbers>
 
@@ -288,11 +289,6 @@ std::vector<Ch> StripPrefixes(const std::vector<char32_t>& in, bool prefixes) {
   return out;
 }
 
-struct Line {
-  std::vector<Placed> run;
-  int width = 0;
-};
-
 }  // namespace
 
 int DrawText(Dc& dc, const Font& font, std::string_view text, TRect& rect, unsigned format) {
@@ -310,17 +306,48 @@ int DrawText(Dc& dc, const Font& font, std::string_view text, TRect& rect, unsig
   const bool wrap = (format & DT_WORDBREAK) && !single;
   const std::int64_t limit = std::int64_t{std::max(0, rect.Width())} << 6;
 
-  // Paragraphs split at line breaks; with DT_WORDBREAK each is filled
-  // greedily: a word that would pass the right edge starts a new line,
-  // and the spaces at the break belong to neither line.
-  std::vector<Line> lines;
+  const TextMetric& tm = font.Metrics();
+  const int lineH = tm.Height + ((format & DT_EXTERNALLEADING) ? tm.ExternalLeading : 0);
+  int top = rect.Top;
+  if (single && (format & DT_VCENTER)) {
+    top = rect.Top + (rect.Height() - lineH) / 2;
+  } else if (single && (format & DT_BOTTOM)) {
+    top = rect.Bottom - lineH;
+  }
+  const bool measureOnly = format & DT_CALCRECT;
+  const int saved = (measureOnly || (format & DT_NOCLIP)) ? 0 : dc.SaveDC();
+  if (saved) dc.IntersectClipRect(rect.Left, rect.Top, rect.Right, rect.Bottom);
+  const TRect clip = measureOnly ? TRect{} : dc.GetClipBox();
+
+  // Lines are painted (or measured) as they are laid out, so that no line
+  // list grows with the text; only single lines are placed vertically,
+  // and they are laid out before anything is painted anyway.
+  std::int64_t lineCount = 0;
+  int widest = 0;
   auto emit = [&](std::size_t from, std::size_t to) {
+    const std::int64_t y = top + lineCount * lineH;
+    ++lineCount;
     RunBuilder b(font, tabs);
+    const bool visible = !measureOnly && y < clip.Bottom && y + lineH > clip.Top;
+    if (!measureOnly && !visible) return;
     for (std::size_t k = from; k < to; ++k) {
       if (chars[k].c != U'\n' && chars[k].c != U'\r') b.Add(chars[k].c, chars[k].underline);
     }
-    lines.push_back({std::move(b.Run()), b.Width()});
+    const int width = b.Width();
+    widest = std::max(widest, width);
+    if (measureOnly) return;
+    int x = rect.Left;
+    if (format & DT_CENTER) {
+      x = rect.Left + (rect.Width() - width) / 2;
+    } else if (format & DT_RIGHT) {
+      x = rect.Right - width;
+    }
+    PaintRun(dc, font, x, static_cast<int>(y), b.Run(), width);
   };
+
+  // Paragraphs split at line breaks; with DT_WORDBREAK each is filled
+  // greedily: a word that would pass the right edge starts a new line,
+  // and the spaces at the break belong to neither line.
   const RunBuilder measure(font, tabs);
   std::size_t i = 0;
   while (true) {
@@ -365,38 +392,17 @@ int DrawText(Dc& dc, const Font& font, std::string_view text, TRect& rect, unsig
     i = end +
         ((chars[end].c == U'\r' && end + 1 < chars.size() && chars[end + 1].c == U'\n') ? 2 : 1);
   }
+  if (saved) dc.RestoreDC(saved);
 
-  const TextMetric& tm = font.Metrics();
-  const int lineH = tm.Height + ((format & DT_EXTERNALLEADING) ? tm.ExternalLeading : 0);
-  const int total = lineH * static_cast<int>(lines.size());
-  int top = rect.Top;
-  if (single && (format & DT_VCENTER))
-    top = rect.Top + (rect.Height() - lineH) / 2;
-  else if (single && (format & DT_BOTTOM))
-    top = rect.Bottom - lineH;
+  // Heights are kept within the int range whatever the text's length.
+  constexpr std::int64_t kMaxHeight = std::int64_t{1} << 30;
+  const int total = static_cast<int>(std::min(kMaxHeight, lineCount * lineH));
   const int result =
       (single && (format & (DT_VCENTER | DT_BOTTOM))) ? top + lineH - rect.Top : total;
-
-  if (format & DT_CALCRECT) {
-    int widest = 0;
-    for (const Line& l : lines) widest = std::max(widest, l.width);
+  if (measureOnly) {
     rect.Right = rect.Left + widest;
-    rect.Bottom = rect.Top + total;
-    return result;
+    rect.Bottom = static_cast<int>(std::min<std::int64_t>(std::int64_t{rect.Top} + total, INT_MAX));
   }
-  const int saved = (format & DT_NOCLIP) ? 0 : dc.SaveDC();
-  if (saved) dc.IntersectClipRect(rect.Left, rect.Top, rect.Right, rect.Bottom);
-  int y = top;
-  for (const Line& l : lines) {
-    int x = rect.Left;
-    if (format & DT_CENTER)
-      x = rect.Left + (rect.Width() - l.width) / 2;
-    else if (format & DT_RIGHT)
-      x = rect.Right - l.width;
-    PaintRun(dc, font, x, y, l.run, l.width);
-    y += lineH;
-  }
-  if (saved) dc.RestoreDC(saved);
   return result;
 }
 
