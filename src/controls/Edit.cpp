@@ -202,6 +202,7 @@ void TEdit::Publish(TPublisher<TEdit>& p) {
 TMemo::TMemo(TComponent* AOwner) : TCustomEdit(AOwner), m_lines(std::make_unique<TStringList>()) {
   SetBounds(0, 0, 185, 89);
   m_autoSelect = false;
+  m_lines->SetLineBreak("\r\n");
   m_lines->OnChange = [this] { SyncFromLines(); };
 }
 

@@ -436,12 +436,21 @@ void TCustomForm::RouteKey(TMessage& m) {
   }
   TWinControl* target = m_activeControl ? m_activeControl : this;
   std::weak_ptr<void> alive = target->AliveToken();
-  if (target->Perform(down ? CN_KEYDOWN : CN_KEYUP, m.WParam, m.LParam) != 0) return;
+  if (down) m_swallowChar = false;
+  if (target->Perform(down ? CN_KEYDOWN : CN_KEYUP, m.WParam, m.LParam) != 0) {
+    // A key used as a dialog key never becomes a character.
+    if (down) m_swallowChar = true;
+    return;
+  }
   if (alive.expired()) return;
   target->Perform(down ? WM_KEYDOWN : WM_KEYUP, m.WParam, m.LParam);
 }
 
 void TCustomForm::RouteChar(TMessage& m) {
+  if (m_swallowChar) {
+    m_swallowChar = false;
+    return;
+  }
   if (m.Msg == WM_SYSCHAR) {
     Perform(CM_DIALOGCHAR, m.WParam, m.LParam);
     return;

@@ -60,6 +60,8 @@ void TListBoxStrings::Assign(const TStringList& source) {
 TCustomListBox::TCustomListBox(TComponent* AOwner)
     : TCustomControl(AOwner), m_items(std::make_unique<TStringList>()) {
   SetBounds(0, 0, 121, 97);
+  // Clicks are selections: Click fires when the user changes the selection.
+  SetControlStyle(ControlStyle() - TControlStyle{csClickEvents});
   SetColor(clWindow);
   SetTabStop(true);
 }

@@ -25,6 +25,10 @@ TTabSheet::TTabSheet(TComponent* AOwner) : TWinControl(AOwner) {
   SetAlign(alClient);
 }
 
+TTabSheet::~TTabSheet() {
+  if (m_pageControl) m_pageControl->RemovePage(this);
+}
+
 void TTabSheet::Publish(TPublisher<TTabSheet>& p) {
   publish::Caption(p);
   publish::Enabled(p);

@@ -251,7 +251,13 @@ void THeadlessPlatform::KeyDown(std::uint16_t vk) {
   if (vk == VK_MENU) m_alt = true;
   // Key data bit 29 is the Alt state, as the platform reports it.
   LPARAM data = m_alt ? (LPARAM{1} << 29) : 0;
-  if (m_active) Deliver(m_active, {m_alt ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, data, 0});
+  if (!m_active) return;
+  HWND target = m_active;
+  Deliver(target, {m_alt ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, data, 0});
+  // The keys that have a character code send it too, as the platform's
+  // key translation does.
+  unsigned char ch = vk == VK_RETURN ? 13 : vk == VK_BACK ? 8 : vk == VK_TAB ? 9 : vk == VK_ESCAPE ? 27 : 0;
+  if (ch && !m_alt) Deliver(target, {WM_CHAR, ch, data, 0});
 }
 
 void THeadlessPlatform::KeyUp(std::uint16_t vk) {

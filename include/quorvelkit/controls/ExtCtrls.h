@@ -139,6 +139,7 @@ class TPageControl;
 class TTabSheet : public TWinControl {
   QK_CLASS(TTabSheet, TWinControl)
   explicit TTabSheet(TComponent* AOwner);
+  ~TTabSheet() override;
   static void Publish(TPublisher<TTabSheet>& p);
   TPageControl* PageControl() const { return m_pageControl; }
   void SetPageControl(TPageControl* v);

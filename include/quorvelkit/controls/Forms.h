@@ -157,6 +157,7 @@ class TCustomForm : public TWinControl, public IPlatformWindowClient {
   bool m_painting = false;
   bool m_fromPlatform = false;
   int m_routing = 0;
+  bool m_swallowChar = false;
   int m_paintCount = 0;
   TControl* m_capture = nullptr;
   TControl* m_mouseControl = nullptr;
