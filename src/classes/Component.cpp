@@ -280,20 +280,38 @@ std::string TComponent::GetNamePath() const { return m_name; }
 
 void TComponent::BeforeDestruction() { RunDestruction(); }
 
+bool TComponent::OwnsIndirectly(const TComponent* AComponent) const {
+  for (const TComponent* o = AComponent ? AComponent->m_owner : nullptr; o; o = o->m_owner) {
+    if (o == this) return true;
+  }
+  return false;
+}
+
 void TComponent::RunDestruction() {
   if (m_destroyed) return;
   m_destroyed = true;
   Destroying();
-  if (m_extras) {
-    // Each partner unlinks itself from us before it hears of the removal.
-    while (!m_extras->freeNotifies.empty()) {
-      TComponent* partner = m_extras->freeNotifies.back();
-      m_extras->freeNotifies.pop_back();
+  // Partners outside our own tree hear of the removal now. Partners we own
+  // keep their link: they go in DestroyComponents and tell us as they go,
+  // so that no reference of ours to them outlives them.
+  auto notifyPartners = [this](bool skipOwned) {
+    if (!m_extras) return;
+    auto& partners = m_extras->freeNotifies;
+    for (std::size_t i = partners.size(); i > 0; --i) {
+      if (i > partners.size()) {
+        i = partners.size() + 1;
+        continue;
+      }
+      TComponent* partner = partners[i - 1];
+      if (skipOwned && OwnsIndirectly(partner)) continue;
+      partners.erase(partners.begin() + static_cast<std::ptrdiff_t>(i - 1));
       if (partner->m_extras) EraseOne(partner->m_extras->freeNotifies, this);
       partner->Notification(this, opRemove);
     }
-  }
+  };
+  notifyPartners(true);
   DestroyComponents();
+  notifyPartners(false);
   if (m_owner) m_owner->RemoveComponent(this);
 }
 

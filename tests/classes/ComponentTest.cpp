@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ class TLogged : public TComponent {
   using TComponent::TComponent;
   ~TLogged() override {
     if (g_log) g_log->push_back("free " + Name());
+    if (Ref) Ref->RemoveFreeNotification(this);
   }
   void Notification(TComponent* AComponent, TOperation Operation) override {
     if (g_log && AComponent != this) {
@@ -105,6 +107,22 @@ TEST_F(ComponentTest, SiblingReferenceClearedWhenOwnerIsDestroyed) {
   log.clear();
   root->Free();
   EXPECT_EQ(log[0], "Early -Late");
+}
+
+TEST_F(ComponentTest, AnOwnerReferencingItsOwnComponentHearsOfItBeforeItGoes) {
+  for (bool viaFree : {true, false}) {
+    auto* root = Make(nullptr, "Root");
+    auto* child = Make(Make(root, "Mid"), "Child");
+    root->SetRef(child);
+    child->SetRef(root);
+    log.clear();
+    if (viaFree) {
+      root->Free();
+    } else {
+      delete root;
+    }
+    EXPECT_EQ(std::count(log.begin(), log.end(), "Root -Child"), viaFree ? 1 : 0);
+  }
 }
 
 TEST_F(ComponentTest, NamesAreValidatedAndUniqueAmongSiblings) {

@@ -145,6 +145,7 @@ class TComponent : public TPersistent {
   void Remove(TComponent* AComponent);
   Extras& GetExtras();
   void RunDestruction();
+  bool OwnsIndirectly(const TComponent* AComponent) const;
   void AddListener(TComponent* AComponent);
   void ClassifyListeners(TComponent* except);
   void IncludeState(TComponentStateFlag f) { m_state.Include(f); }
