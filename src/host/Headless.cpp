@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "quorvelkit/gdi/Image.h"
 #include "quorvelkit/rtl/Exceptions.h"
 
 namespace qk::host {
@@ -325,6 +326,16 @@ gdi::Surface THeadlessPlatform::ScreenShot() const {
     }
   }
   return screen;
+}
+
+std::unique_ptr<TBitmap> ToBitmap(const gdi::Surface& shot) {
+  auto bitmap = std::make_unique<TBitmap>();
+  bitmap->SetImage(shot);
+  return bitmap;
+}
+
+void SavePng(const gdi::Surface& shot, const std::string& path) {
+  gdi::WriteFileBytes(path, gdi::WritePng(shot));
 }
 
 }  // namespace qk::host

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "quorvelkit/controls/Platform.h"
+#include "quorvelkit/graphics/Bitmap.h"
 
 namespace qk::host {
 
@@ -124,5 +125,10 @@ class THeadlessPlatform : public TPlatform {
   bool m_woken = false;
   int m_stallLimitMs = 5000;
 };
+
+// A screen shot as a bitmap, and written as a PNG file (raises
+// EFCreateError when the file cannot be written).
+std::unique_ptr<TBitmap> ToBitmap(const gdi::Surface& shot);
+void SavePng(const gdi::Surface& shot, const std::string& path);
 
 }  // namespace qk::host

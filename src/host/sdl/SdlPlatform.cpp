@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <string>
 
 #include "quorvelkit/rtl/CodePage.h"
 
@@ -87,6 +88,14 @@ SDL_SystemCursor SystemCursor(int cursor) {
 
 std::unique_ptr<TSdlPlatform> TSdlPlatform::Create() {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return nullptr;
+  // Without a display SDL falls back to drivers that show nothing; those
+  // count as no display unless asked for by name.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  std::string name = driver ? driver : "";
+  if ((name == "offscreen" || name == "dummy" || name.empty()) && !SDL_getenv("SDL_VIDEODRIVER")) {
+    SDL_Quit();
+    return nullptr;
+  }
   std::unique_ptr<TSdlPlatform> p(new TSdlPlatform());
   p->m_wakeEvent = SDL_RegisterEvents(1);
   SDL_StartTextInput();
