@@ -317,7 +317,9 @@ void Dc::DrawFocusRect(const TRect& r) {
   // A dotted frame inverted in four strips (top, bottom, left, right). The
   // dots sit on the pixels whose distance from the top right corner is even,
   // and where strips coincide (one pixel wide or high) they invert twice.
-  TRect n = r;
+  // Worked in device pixels, each strip cut to the clip box first.
+  if (!m_target) return;
+  TRect n = ToDevice(r, m_s.ViewportOrg);
   if (n.Right < n.Left) std::swap(n.Left, n.Right);
   if (n.Bottom < n.Top) std::swap(n.Top, n.Bottom);
   if (n.IsEmpty()) return;
@@ -328,15 +330,15 @@ void Dc::DrawFocusRect(const TRect& r) {
                            {n.Left, n.Bottom - 1, n.Right, n.Bottom},
                            {n.Left, sideTop, n.Left + 1, sideBottom},
                            {n.Right - 1, sideTop, n.Right, sideBottom}};
-  if (!m_target) return;
   const ClipList& clip = Clip();
-  const int ox = m_s.ViewportOrg.X, oy = m_s.ViewportOrg.Y;
-  for (const TRect& s : strips) {
+  for (const TRect& strip : strips) {
+    const TRect s = IntersectRect(strip, clip.Box());
     for (int y = s.Top; y < s.Bottom; ++y) {
-      for (int x = s.Left; x < s.Right; ++x) {
-        if (((x - ax) + (y - ay)) % 2 != 0) continue;
-        if (!clip.Contains(x + ox, y + oy)) continue;
-        Pixel& d = m_target->Row(y + oy)[x + ox];
+      // The first dot of the row, then every other pixel.
+      int x = s.Left + (((s.Left - ax) + (y - ay)) & 1);
+      for (; x < s.Right; x += 2) {
+        if (!clip.Contains(x, y)) continue;
+        Pixel& d = m_target->Row(y)[x];
         d = ~d & kPixelMask;
       }
     }

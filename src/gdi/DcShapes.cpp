@@ -69,19 +69,25 @@ void Dc::Polyline(std::span<const TPoint> points) {
 }
 
 void Dc::Rectangle(int left, int top, int right, int bottom) {
+  if (!InRange({left, top, right, bottom})) return;
   TRect box = Normalised(left, top, right, bottom);
+  // Rows of the brush are generated only where the clip box can show them.
+  const TRect visible = Clip().Box().Offset(-m_s.ViewportOrg.X, -m_s.ViewportOrg.Y);
+  auto rows = [&](const TRect& in) {
+    SpanList spans;
+    if (in.Right <= in.Left) return spans;
+    for (int y = std::max(in.Top, visible.Top); y < std::min(in.Bottom, visible.Bottom); ++y) {
+      spans.push_back({y, in.Left, in.Right});
+    }
+    return spans;
+  };
   if (m_s.Pen.Style == PenStyle::Clear) {
     // Without a pen the brush covers the box less its right column and
     // bottom row, where the pen would have been.
-    const TRect in{box.Left, box.Top, box.Right - 1, box.Bottom - 1};
-    SpanList spans;
-    for (int y = in.Top; y < in.Bottom && in.Right > in.Left; ++y)
-      spans.push_back({y, in.Left, in.Right});
-    OutlineAndFill(spans, {}, {});
+    OutlineAndFill(rows({box.Left, box.Top, box.Right - 1, box.Bottom - 1}), {}, {});
     return;
   }
   if (m_s.Pen.Width > 1) {
-    if (!InRange({left, top, right, bottom})) return;
     if (m_s.Pen.Style == PenStyle::InsideFrame) box = shapes::InsideFrame(box, m_s.Pen.Width);
     const TPoint corners[4] = {{box.Left, box.Top},
                                {box.Right - 1, box.Top},
@@ -91,21 +97,17 @@ void Dc::Rectangle(int left, int top, int right, int bottom) {
                    shapes::WidePolyline(corners, true, m_s.Pen.Width));
     return;
   }
-  SpanList interior;
-  for (int y = box.Top + 1; y < box.Bottom - 1; ++y) {
-    if (box.Right - 1 > box.Left + 1) interior.push_back({y, box.Left + 1, box.Right - 1});
-  }
-  PixelPath outline;
-  if (!box.IsEmpty()) {
-    // Anticlockwise from the top right corner, where dash patterns start.
-    const TPoint c[5] = {{box.Right - 1, box.Top},
-                         {box.Left, box.Top},
-                         {box.Left, box.Bottom - 1},
-                         {box.Right - 1, box.Bottom - 1},
-                         {box.Right - 1, box.Top}};
-    for (int i = 1; i < 5; ++i) AppendLinePath(outline, c[i - 1], c[i]);
-  }
-  OutlineAndFill(interior, outline, {});
+  PaintSpansWith(rows({box.Left + 1, box.Top + 1, box.Right - 1, box.Bottom - 1}),
+                 m_s.ViewportOrg.X, m_s.ViewportOrg.Y, BrushInk(m_s.Brush, m_s.Rop2));
+  if (box.IsEmpty()) return;
+  // The outline anticlockwise from the top right corner, where dash
+  // patterns start, walked only where it crosses the clip.
+  const TPoint c[5] = {{box.Right - 1, box.Top},
+                       {box.Left, box.Top},
+                       {box.Left, box.Bottom - 1},
+                       {box.Right - 1, box.Bottom - 1},
+                       {box.Right - 1, box.Top}};
+  PaintLines(c, Styled(m_s.Pen.Style));
 }
 
 void Dc::Ellipse(int left, int top, int right, int bottom) {

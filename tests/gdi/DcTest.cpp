@@ -221,7 +221,11 @@ TEST(DcTest, FarCoordinatesCostOnlyWhatIsVisible) {
   dc.LineTo(kMax, kMax);
   EXPECT_EQ(CountColour(s, 0x00FFFF), 256);
   dc.FrameRect({kMin, kMin, kMax, kMax}, {BrushStyle::Solid, kBlue, nullptr});  // edges off-surface
-  EXPECT_EQ(CountColour(s, 0x00FFFF), 256);
+  dc.DrawFocusRect({kMin, kMin, kMax, kMax});
+  dc.Rectangle(-(1 << 20), -(1 << 20), 1 << 20, 1 << 20);  // outline off-surface, brush white
+  EXPECT_EQ(CountColour(s, 0xFFFFFF), 256);
+  dc.InvertRect({-5, -5, 11, 11});  // the whole surface, origin (5, 5)
+  EXPECT_EQ(CountColour(s, 0), 256);
   Surface tiny(2, 2, SurfaceKind::Color, 0x123456);
   Dc tdc(&tiny);
   dc.StretchBlt(-(1 << 30), -(1 << 30), kMax, kMax, &tdc, 0, 0, 2, 2, SRCCOPY);  // vast, clipped
