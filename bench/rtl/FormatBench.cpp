@@ -1,0 +1,88 @@
+// Format against snprintf on integer, fixed, scientific and string formats
+// whose texts agree (snprintf's "%e" has a two-digit exponent, so the
+// scientific case compares the cost, not the text). Prints ns per call for
+// both and the ratio after the runs.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "quorvelkit/rtl/Format.h"
+
+namespace {
+
+struct Case {
+  const char* label;
+  const char* qkFormat;
+  const char* cFormat;
+};
+
+const Case kCases[] = {
+    {"int", "%d items", "%d items"},
+    {"fixed", "%.2f", "%.2Lf"},
+    {"scientific", "%e", "%.14LE"},
+    {"string", "[%-10s]", "[%-10s]"},
+};
+
+void BM_Format(benchmark::State& state, const Case& c) {
+  const long double x = 1234.5678L;
+  for (auto _ : state) {
+    std::string s;
+    if (c.label[0] == 'i') s = qk::Format(c.qkFormat, {42});
+    else if (c.label[0] == 's' && c.label[1] == 't') s = qk::Format(c.qkFormat, {"knob"});
+    else s = qk::Format(c.qkFormat, {x});
+    benchmark::DoNotOptimize(s);
+  }
+}
+
+void BM_Snprintf(benchmark::State& state, const Case& c) {
+  const long double x = 1234.5678L;
+  char buf[128];
+  for (auto _ : state) {
+    int n = 0;
+    if (c.label[0] == 'i') n = std::snprintf(buf, sizeof buf, c.cFormat, 42);
+    else if (c.label[0] == 's' && c.label[1] == 't') n = std::snprintf(buf, sizeof buf, c.cFormat, "knob");
+    else n = std::snprintf(buf, sizeof buf, c.cFormat, x);
+    std::string s(buf, static_cast<std::size_t>(n));  // both produce a std::string
+    benchmark::DoNotOptimize(s);
+  }
+}
+
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs)
+      if (r.run_type == Run::RT_Iteration && r.iterations > 0)
+        m_ns[r.benchmark_name()] = r.real_accumulated_time * 1e9 / static_cast<double>(r.iterations);
+    ConsoleReporter::ReportRuns(runs);
+  }
+  void PrintRatios() const {
+    std::printf("\n%-11s %12s %12s %8s\n", "format", "Format ns", "snprintf ns", "ratio");
+    for (const Case& c : kCases) {
+      const auto a = m_ns.find(std::string("Format/") + c.label);
+      const auto b = m_ns.find(std::string("snprintf/") + c.label);
+      if (a == m_ns.end() || b == m_ns.end()) continue;
+      std::printf("%-11s %12.1f %12.1f %7.2fx\n", c.label, a->second, b->second,
+                  b->second / a->second);
+    }
+  }
+
+ private:
+  std::map<std::string, double> m_ns;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (const Case& c : kCases) {
+    benchmark::RegisterBenchmark((std::string("Format/") + c.label).c_str(), BM_Format, c);
+    benchmark::RegisterBenchmark((std::string("snprintf/") + c.label).c_str(), BM_Snprintf, c);
+  }
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintRatios();
+  benchmark::Shutdown();
+  return 0;
+}
