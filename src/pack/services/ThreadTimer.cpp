@@ -5,6 +5,10 @@
 #include <chrono>
 #include <exception>
 
+#if defined(__linux__)
+#include <sys/prctl.h>
+#endif
+
 #include "quorvelkit/classes/Registry.h"
 #include "quorvelkit/controls/Application.h"
 
@@ -30,11 +34,17 @@ TqkTimerThread::TqkTimerThread(TqkTimer* ATimer) : TThread(false), m_timer(ATime
 
 void TqkTimerThread::Execute() {
   using Clock = std::chrono::steady_clock;
+#if defined(__linux__)
+  // The kernel may otherwise let a timed wait overrun by its default slack
+  // (50 us); a timer wants its wake-ups on time. Failure only costs precision.
+  (void)prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+#endif
   std::unique_lock lock(m_mutex);
+  auto start = Clock::now();
   while (!m_stop) {
     // The interval is read afresh each turn; a sleep in progress keeps its
     // length whatever the timer does meanwhile. Only stopping cuts it short.
-    const auto deadline = Clock::now() + std::chrono::milliseconds(m_interval);
+    const auto deadline = start + std::chrono::milliseconds(m_interval);
     m_cv.wait_until(lock, deadline, [this] { return m_stop; });
     // A paused worker waits here; resumed after its deadline it ticks at once.
     m_cv.wait(lock, [this] { return m_armed || m_stop; });
@@ -46,21 +56,27 @@ void TqkTimerThread::Execute() {
     Synchronize([this] { DeliverTick(); });
     lock.lock();
     m_inHandOver = false;
+    // The next sleep runs from the moment the handler returned, not from
+    // when this thread got to run again after the hand-over.
+    start = m_handlerReturned;
   }
 }
 
 void TqkTimerThread::DeliverTick() {
   // Main thread. The stop flag is only written on this thread, so reading
   // it here needs no lock.
-  if (m_stop || !m_timer) return;
-  try {
-    m_timer->Timer();
-  } catch (const std::exception& e) {
-    // A raising handler must not end the worker: report it as the message
-    // loop reports any handler's exception, and keep ticking.
-    if (Application) Application->HandleException(e);
-  } catch (...) {
+  if (!m_stop && m_timer) {
+    try {
+      m_timer->Timer();
+    } catch (const std::exception& e) {
+      // A raising handler must not end the worker: report it as the message
+      // loop reports any handler's exception, and keep ticking.
+      if (Application) Application->HandleException(e);
+    } catch (...) {
+    }
   }
+  // Read by the worker once Synchronize has returned to it.
+  m_handlerReturned = std::chrono::steady_clock::now();
 }
 
 void TqkTimerThread::Arm(bool armed, std::uint32_t interval) {

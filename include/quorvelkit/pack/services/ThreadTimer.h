@@ -3,6 +3,7 @@
 // (through TThread::Synchronize) and waits until OnTimer has returned.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -48,6 +49,9 @@ class TqkTimerThread : public TThread {
   bool m_stop = false;
   bool m_inHandOver = false;
   std::uint32_t m_interval = 1000;
+  // When the last handler returned (main thread writes, worker reads after
+  // the hand-over).
+  std::chrono::steady_clock::time_point m_handlerReturned;
 };
 
 // Follows the interface of the message-loop TTimer (Enabled, Interval,
