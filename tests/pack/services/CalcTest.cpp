@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "quorvelkit/classes/FormFile.h"
 #include "quorvelkit/rtl/FormatSettings.h"
 
 namespace qk {
@@ -346,6 +347,32 @@ TEST(Calc, PublishedPropertiesInOrderWithDiscardedWrites) {
   EXPECT_EQ(calc.NumberNum(), 9);
   EXPECT_EQ(info->FindProperty("CalcLine")->GetStr(calc), "B+1");
   EXPECT_EQ(info->FindProperty("RegisterCNum")->GetFloat(calc), 8);
+}
+
+TEST(Calc, LoadingAFormEvaluatesCalcLineAndKeepsTheResults) {
+  const char* form =
+      "object Calc1: TqCalc\n"
+      "  PushResult = True\n"
+      "  CalcResult = TqkDivZero\n"
+      "  WhereIsLastError = 9\n"
+      "  CalcLine = '6*7'\n"
+      "  Number = 'junk'\n"
+      "  RegisterA = 'junk'\n"
+      "  RegisterBNum = 8.5\n"
+      "  NumberNum = 1\n"
+      "end\n";
+  TOwnedPtr<TComponent> root(ReadComponentText(form));
+  auto* calc = dynamic_cast<TqCalc*>(root.get());
+  ASSERT_NE(calc, nullptr);
+  EXPECT_EQ(calc->CalcResult(), TqkOK);
+  EXPECT_EQ(calc->WhereIsLastError(), 4);
+  EXPECT_EQ(calc->NumberNum(), 42);
+  EXPECT_EQ(calc->RegisterANum(), 42);
+  EXPECT_EQ(calc->RegisterBNum(), 8.5);
+  // What the writer stores reads back to the same form.
+  const std::string written = WriteComponentText(calc);
+  TOwnedPtr<TComponent> again(ReadComponentText(written));
+  EXPECT_EQ(WriteComponentText(again.get()), written);
 }
 
 }  // namespace

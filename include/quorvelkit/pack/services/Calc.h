@@ -43,9 +43,9 @@ class TqCalc : public TComponent {
   bool PushResult() const { return m_pushResult; }
   void SetPushResult(bool value) { m_pushResult = value; }
   TqCalcResult CalcResult() const { return m_result; }
-  void SetCalcResult(TqCalcResult value) { m_dummyByte = value; }
+  void SetCalcResult(TqCalcResult value) { m_dummyResult = value; }
   std::uint8_t WhereIsLastError() const;
-  void SetWhereIsLastError(std::uint8_t value) { m_dummyByte = value; }
+  void SetWhereIsLastError(std::uint8_t value) { m_dummyWhere = value; }
 
   // The expression without its end marker; "0" after an empty assignment.
   std::string CalcLine() const;
@@ -113,7 +113,8 @@ class TqCalc : public TComponent {
   bool m_pushResult = true;
 
   // Where discarded writes go.
-  std::uint8_t m_dummyByte = 0;
+  std::uint8_t m_dummyResult = 0;
+  std::uint8_t m_dummyWhere = 0;
   std::string m_dummyString;
   long double m_dummyExtended = 0;
 };
