@@ -164,9 +164,10 @@ int main(int argc, char** argv) {
   for (int interval : {10, 1}) {
     if (!g_timer.count(interval) || !g_sleep.count(interval)) continue;
     const Lateness t = g_timer[interval], s = g_sleep[interval];
-    std::printf("  %2d ms: timer median %7.1f p99 %7.1f | sleep_for median %7.1f p99 %7.1f | "
-                "p99 ratio %.2f (target <= 2)\n",
-                interval, t.median, t.p99, s.median, s.p99, s.p99 > 0 ? t.p99 / s.p99 : 0.0);
+    std::printf(
+        "  %2d ms: timer median %7.1f p99 %7.1f | sleep_for median %7.1f p99 %7.1f | "
+        "p99 ratio %.2f (target <= 2)\n",
+        interval, t.median, t.p99, s.median, s.p99, s.p99 > 0 ? t.p99 / s.p99 : 0.0);
   }
   std::printf("CPU in 500 ms of waiting: %.0f us with an idle armed timer, %.0f us without\n",
               g_idleCpuUs, g_baselineCpuUs);

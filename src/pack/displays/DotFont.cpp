@@ -9,6 +9,7 @@ namespace qk {
 
 namespace {
 
+// clang-format off
 constexpr std::array<TqkDotSet, 224> kInitialDotFont = {
     // 20-27
     0x0ULL, 0x1000408102040810ULL, 0x122448ULL, 0x2850A7F29FCA1428ULL,
@@ -95,6 +96,7 @@ constexpr std::array<TqkDotSet, 224> kInitialDotFont = {
     0x3A8A1C593470A2B8ULL, 0x7D060C1830480808ULL, 0x7D060C1830420820ULL, 0x7D060C1830401410ULL,
     0x7D060C1830401400ULL, 0x1020414450441040ULL, 0x205FC18305F8102ULL, 0x1020414450401400ULL,
 };
+// clang-format on
 
 std::array<TqkDotSet, 224>& Font() {
   static std::array<TqkDotSet, 224> font = kInitialDotFont;
@@ -103,13 +105,17 @@ std::array<TqkDotSet, 224>& Font() {
 
 }  // namespace
 
-TqkDotSet DotCharLook(std::uint8_t code) { return code < 32 ? 0 : Font()[code - 32u]; }
+TqkDotSet DotCharLook(std::uint8_t code) {
+  return code < 32 ? 0 : Font()[code - 32u];
+}
 
 void ChangeADotCharLook(std::uint8_t code, const TqkDotSet& dots) {
   if (code < 32) return;
   Font()[code - 32u] = dots & ~TqkDotSet{1};
 }
 
-void ResetDotFont() { Font() = kInitialDotFont; }
+void ResetDotFont() {
+  Font() = kInitialDotFont;
+}
 
 }  // namespace qk

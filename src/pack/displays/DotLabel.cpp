@@ -157,7 +157,9 @@ void TqkCustomDotLabel::SetCount(int n) {
   DoCaption();
 }
 
-void TqkCustomDotLabel::DoUpdate() { SetCount(m_count); }
+void TqkCustomDotLabel::DoUpdate() {
+  SetCount(m_count);
+}
 
 void TqkCustomDotLabel::SetElements(int value) {
   if (value == m_count) return;
@@ -291,15 +293,15 @@ void TqkDotLabel::Publish(TPublisher<TqkDotLabel>& p) {
   PublishRelays(p);
   p.String("Caption", &C::Caption, &C::SetCaption).NoDefault();
   p.Integer("Color", &C::Color, &C::SetColor, clBlack, ColorType());
-  p.Integer("Cursor", &C::Cursor, &C::SetCursor, crDefault,
-            SubrangeType("TCursor", -32768, 32767));
+  p.Integer("Cursor", &C::Cursor, &C::SetCursor, crDefault, SubrangeType("TCursor", -32768, 32767));
   p.String("Hint", &C::Hint, &C::SetHint);
   PublishColors(p);
   p.Integer("NumberOfChars", &C::NumberOfChars, &C::SetElements, 11, SubrangeType("Byte", 0, 255));
   p.Bool("ParentColor", &C::ParentColor, &C::SetParentColor, false);
   p.Bool("ParentShowHint", &C::ParentShowHint, &C::SetParentShowHint, true);
-  p.Bool("ShowHint", &C::ShowHint, &C::SetShowHint, false)
-      .Stored([](const C& c) { return !c.ParentShowHint(); });
+  p.Bool("ShowHint", &C::ShowHint, &C::SetShowHint, false).Stored([](const C& c) {
+    return !c.ParentShowHint();
+  });
   p.Integer("Size", &C::Size, &C::SetSize, 1, qkDotSegSizeType());
   p.Bool("Visible", &C::Visible, &C::SetVisible, true);
   p.Integer("UnLitColor", &C::UnLitColor, &C::SetUnLitColor, 0x002000, ColorType());
@@ -326,14 +328,14 @@ void TqkDotClock::Publish(TPublisher<TqkDotClock>& p) {
   using C = TqkDotClock;
   p.Enum("Priority", &C::Priority, &C::SetPriority, tpNormal, ThreadPriorityType());
   p.Integer("Color", &C::Color, &C::SetColor, clBlack, ColorType());
-  p.Integer("Cursor", &C::Cursor, &C::SetCursor, crDefault,
-            SubrangeType("TCursor", -32768, 32767));
+  p.Integer("Cursor", &C::Cursor, &C::SetCursor, crDefault, SubrangeType("TCursor", -32768, 32767));
   p.String("Hint", &C::Hint, &C::SetHint);
   p.Bool("ShowSeconds", &C::ShowSeconds, &C::SetSek, false);
   PublishRelays(p);
   p.Event("OnTimeChange", &C::OnTimeChange);
-  p.Bool("ShowHint", &C::ShowHint, &C::SetShowHint, false)
-      .Stored([](const C& c) { return !c.ParentShowHint(); });
+  p.Bool("ShowHint", &C::ShowHint, &C::SetShowHint, false).Stored([](const C& c) {
+    return !c.ParentShowHint();
+  });
   p.Bool("ParentShowHint", &C::ParentShowHint, &C::SetParentShowHint, true);
   p.Bool("Visible", &C::Visible, &C::SetVisible, true);
   p.Bool("ParentColor", &C::ParentColor, &C::SetParentColor, false);

@@ -32,7 +32,9 @@ TqkDotGeometry DotGeometry(int size) {
 namespace {
 
 // The Size a requested width or height chooses, saturated to 8 bits.
-int SizeFor(int extent, int divisor) { return std::clamp(extent / divisor, 1, 255); }
+int SizeFor(int extent, int divisor) {
+  return std::clamp(extent / divisor, 1, 255);
+}
 
 }  // namespace
 
@@ -64,8 +66,9 @@ void TqkDotSegment::Publish(TPublisher<TqkDotSegment>& p) {
   // Setting Color in the constructor leaves ParentColor false.
   publish::ParentColor(p, false);
   p.Bool("ParentShowHint", &C::ParentShowHint, &C::SetParentShowHint, true);
-  p.Bool("ShowHint", &C::ShowHint, &C::SetShowHint, false)
-      .Stored([](const C& c) { return !c.ParentShowHint(); });
+  p.Bool("ShowHint", &C::ShowHint, &C::SetShowHint, false).Stored([](const C& c) {
+    return !c.ParentShowHint();
+  });
   p.Bool("Transparent", &C::Transparent, &C::SetTransparent, false);
   publish::Visible(p);
   p.Integer("Width", &C::Width, &C::SetWidth, 0).NoDefault();
@@ -166,9 +169,15 @@ void TqkDotSegment::Paint() {
       const int x = m_cols[static_cast<std::size_t>(i)];
       const int y = m_rows[static_cast<std::size_t>(j)];
       switch (m_style) {
-        case qkdsDot: canvas->Ellipse(x, y, x + extent, y + extent); break;
-        case qkdsRect: canvas->Rectangle(x, y, x + extent, y + extent); break;
-        case qkdsRound: canvas->RoundRect(x, y, x + extent, y + extent, corner, corner); break;
+        case qkdsDot:
+          canvas->Ellipse(x, y, x + extent, y + extent);
+          break;
+        case qkdsRect:
+          canvas->Rectangle(x, y, x + extent, y + extent);
+          break;
+        case qkdsRound:
+          canvas->RoundRect(x, y, x + extent, y + extent, corner, corner);
+          break;
       }
     }
   }

@@ -78,8 +78,9 @@ void TqkPeakOmeter::Publish(TPublisher<TqkPeakOmeter>& p) {
   // Setting Color in the constructor leaves ParentColor false.
   publish::ParentColor(p, false);
   p.Bool("ParentShowHint", &C::ParentShowHint, &C::SetParentShowHint, true);
-  p.Bool("ShowHint", &C::ShowHint, &C::SetShowHint, false)
-      .Stored([](const C& c) { return !c.ParentShowHint(); });
+  p.Bool("ShowHint", &C::ShowHint, &C::SetShowHint, false).Stored([](const C& c) {
+    return !c.ParentShowHint();
+  });
   publish::Visible(p);
   p.Event("OnPaint", &C::OnPaint);
   p.Event("OnChange", &C::OnChange);
@@ -229,9 +230,15 @@ void TqkPeakOmeter::Paint() {
       // Corners may come in either order; the shapes take them normalised.
       const TRect box{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
       switch (m_style) {
-        case qkdsRect: canvas->Rectangle(box); break;
-        case qkdsRound: canvas->RoundRect(box.Left, box.Top, box.Right, box.Bottom, r, r); break;
-        case qkdsDot: canvas->Ellipse(box); break;
+        case qkdsRect:
+          canvas->Rectangle(box);
+          break;
+        case qkdsRound:
+          canvas->RoundRect(box.Left, box.Top, box.Right, box.Bottom, r, r);
+          break;
+        case qkdsDot:
+          canvas->Ellipse(box);
+          break;
       }
     }
   }

@@ -19,9 +19,9 @@ namespace {
 }  // namespace
 
 const TTypeInfo* ThreadPriorityType() {
-  static const TTypeInfo* type =
-      EnumType("TThreadPriority", {"tpIdle", "tpLowest", "tpLower", "tpNormal", "tpHigher",
-                                   "tpHighest", "tpTimeCritical"});
+  static const TTypeInfo* type = EnumType(
+      "TThreadPriority",
+      {"tpIdle", "tpLowest", "tpLower", "tpNormal", "tpHigher", "tpHighest", "tpTimeCritical"});
   return type;
 }
 

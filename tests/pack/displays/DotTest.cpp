@@ -53,7 +53,8 @@ TEST_F(DotTest, FontHoldsTheTellingRows) {
   EXPECT_EQ(Rows(DotCharLook('0')),
             "..###../.#...#./#.....#/#.....#/#..#..#/#.....#/#.....#/.#...#./..###..");
   for (int c = 'a'; c <= 'z'; ++c) {
-    EXPECT_EQ(DotCharLook(static_cast<std::uint8_t>(c)), DotCharLook(static_cast<std::uint8_t>(c - 32)))
+    EXPECT_EQ(DotCharLook(static_cast<std::uint8_t>(c)),
+              DotCharLook(static_cast<std::uint8_t>(c - 32)))
         << static_cast<char>(c);
   }
   // Codes below 32 have no entry: they light nothing and cannot be changed.
@@ -78,7 +79,8 @@ TEST_F(DotTest, NewCellHoldsItsDefaultsAndStoresOnlyItsSize) {
   EXPECT_FALSE(d->Transparent());
   EXPECT_TRUE(d->ControlStyle().Contains(csOpaque));
   d->SetName("Dot1");
-  EXPECT_EQ(WriteComponentText(d.get()), "object Dot1: TqkDotSegment\n  Width = 23\n  Height = 29\nend\n");
+  EXPECT_EQ(WriteComponentText(d.get()),
+            "object Dot1: TqkDotSegment\n  Width = 23\n  Height = 29\nend\n");
 }
 
 TEST_F(DotTest, CellFormRoundTrip) {
@@ -107,8 +109,11 @@ TEST_F(DotTest, CellFormRoundTrip) {
 TEST_F(DotTest, CellGeometryFollowsTheSize) {
   const struct {
     int size, half, pitch, width, height;
-  } cases[] = {{1, 1, 3, 23, 29}, {2, 1, 4, 30, 38}, {3, 1, 5, 37, 47},
-               {25, 12, 27, 213, 267}, {255, 127, 257, 2053, 2567}};
+  } cases[] = {{1, 1, 3, 23, 29},
+               {2, 1, 4, 30, 38},
+               {3, 1, 5, 37, 47},
+               {25, 12, 27, 213, 267},
+               {255, 127, 257, 2053, 2567}};
   for (auto c : cases) {
     SCOPED_TRACE(c.size);
     TOwnedPtr<TqkDotSegment> d(new TqkDotSegment(nullptr));
@@ -125,10 +130,10 @@ TEST_F(DotTest, WidthAndHeightOnlyChooseTheSize) {
     bool width;
     int request, size, cellWidth;
   } cases[] = {
-      {true, 46, 2, 30},          // a different size from the one asked for
-      {true, 23, 1, 23},          // the current width: nothing
-      {true, 10, 1, 23},          // at least 1
-      {false, 87, 3, 37},         // height / 29
+      {true, 46, 2, 30},            // a different size from the one asked for
+      {true, 23, 1, 23},            // the current width: nothing
+      {true, 10, 1, 23},            // at least 1
+      {false, 87, 3, 37},           // height / 29
       {true, 23 * 300, 255, 2053},  // the quotient saturates at 255
       {false, 29 * 1000, 255, 2053},
   };
@@ -245,7 +250,8 @@ TEST_F(DotTest, NewLabelLaysOutElevenCells) {
   l->SetBounds(0, 0, 10, 10);  // a resize from outside snaps back too
   EXPECT_EQ(l->BoundsRect(), TRect(0, 0, 253, 29));
   l->SetName("Label1");
-  EXPECT_EQ(WriteComponentText(l.get()), "object Label1: TqkDotLabel\n  Width = 253\n  Height = 29\nend\n");
+  EXPECT_EQ(WriteComponentText(l.get()),
+            "object Label1: TqkDotLabel\n  Width = 253\n  Height = 29\nend\n");
 }
 
 TEST_F(DotTest, DesignerShowsQuorvellandInCapitals) {
@@ -431,7 +437,8 @@ TEST_F(DotClockTest, NewClockShowsTheTimeOnFiveCells) {
   EXPECT_TRUE(c->Timer()->Enabled());
   EXPECT_EQ(c->Caption().size(), 8u) << "hh:nn:ss";
   c->SetName("Clock1");
-  EXPECT_EQ(WriteComponentText(c.get()), "object Clock1: TqkDotClock\n  Width = 115\n  Height = 29\nend\n");
+  EXPECT_EQ(WriteComponentText(c.get()),
+            "object Clock1: TqkDotClock\n  Width = 115\n  Height = 29\nend\n");
 }
 
 TEST_F(DotClockTest, WithoutSecondsOnlyANewMinuteChangesTheDisplay) {

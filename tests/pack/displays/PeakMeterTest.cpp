@@ -85,11 +85,11 @@ TEST_F(PeakMeterTest, PercentagesAndQuantisedReadBack) {
     int min, max, value, percent, readBack;
   } cases[] = {
       {0, 1000, 555, 55, 550},
-      {0, 100, 150, 100, 100},   // clamped to the range
+      {0, 100, 150, 100, 100},  // clamped to the range
       {0, 100, -5, 0, 0},
       {-50, 50, 0, 50, 0},
-      {0, 3, 1, 33, 1},          // 0.99 rounds to 1
-      {0, 8, 1, 12, 1},          // 0.96
+      {0, 3, 1, 33, 1},                         // 0.99 rounds to 1
+      {0, 8, 1, 12, 1},                         // 0.96
       {-2147483647 - 1, 2147483647, 0, 50, 0},  // no overflow on the widest range
   };
   for (auto c : cases) {
