@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 #include "ShapesCore.h"
+#include "quorvelkit/rtl/Exceptions.h"
 
 namespace qk::gdi::shapes {
 
@@ -69,6 +71,13 @@ SpanList WidePolyline(std::span<const TPoint> pts, bool closed, int width) {
     CheckCoord(p.Y);
   }
   width = std::max(width, 1);
+  // Every vertex stamps `width` rows and every segment covers about as
+  // many; refuse strokes whose spans would not fit a sane amount of memory.
+  constexpr std::int64_t kMaxSpans = std::int64_t{1} << 24;
+  if (static_cast<std::int64_t>(pts.size()) * 2 * width > kMaxSpans) {
+    throw EOutOfResources("wide pen stroke of width " + std::to_string(width) + " over " +
+                          std::to_string(pts.size()) + " points is too large");
+  }
   const SpanList dot = Dot(width);
   for (std::size_t i = 0; i < pts.size(); ++i) AddDot(pts[i], dot, out);
   for (std::size_t i = 0; i + 1 < pts.size(); ++i) AddBody(pts[i], pts[i + 1], width, out);

@@ -182,7 +182,7 @@ TEST(ShapesTest, WidePensAreRoundAndAsWideAsThePen) {
   EXPECT_EQ(InsideFrame({21, 21, 2, 2}, 1), (TRect{2, 2, 21, 21}));
 }
 
-TEST(ShapesTest, FarCoordinatesAreRefused) {
+TEST(ShapesTest, OversizedInputIsRefused) {
   const int far = kMaxShapeCoord + 1;
   EXPECT_THROW(EllipseOutline({0, 0, far, 10}), EInvalidOperation);
   EXPECT_THROW(EllipseInterior({-far, 0, 0, 10}), EInvalidOperation);
@@ -190,6 +190,9 @@ TEST(ShapesTest, FarCoordinatesAreRefused) {
   EXPECT_THROW(PolygonInterior(pts, FillMode::Winding), EInvalidOperation);
   EXPECT_THROW(WidePolyline(pts, true, 3), EInvalidOperation);
   EXPECT_THROW(ArcOutline({0, 0, 10, 10}, {far, 0}, {0, 0}), EInvalidOperation);
+  // A pen so wide that its stroke would not fit in memory.
+  const TPoint near[] = {{0, 0}, {5, 5}, {9, 0}};
+  EXPECT_THROW(WidePolyline(near, true, 1 << 23), EOutOfResources);
 }
 
 }  // namespace
