@@ -75,13 +75,6 @@ ArcRun MakeArc(const TRect& box, TPoint radial1, TPoint radial2) {
   const TPoint ds = stepInto(s);
   if (ds.X > 0 && ds.Y == 0) s = (s + 1) % n;
   run.start = ring[s];
-  if (SameRadial(b, radial1, radial2)) {
-    run.full = true;
-    std::rotate(ring.begin(), ring.begin() + static_cast<std::ptrdiff_t>(s), ring.end());
-    run.end = run.start;
-    run.pixels = std::move(ring);
-    return run;
-  }
   const std::size_t e = Crossing(ring, b, radial2);
   // The end pixel, where the arc stops and a pie or chord goes on, is the
   // crossing pixel where the outline runs up or right, the one before it
@@ -89,7 +82,13 @@ ArcRun MakeArc(const TRect& box, TPoint radial1, TPoint radial2) {
   const TPoint de = stepInto(e);
   const std::size_t ei = (de.X < 0 || de.Y > 0) ? (e + n - 1) % n : e;
   run.end = ring[ei];
-  const std::size_t count = (ei + n - s) % n;
+  std::size_t count = (ei + n - s) % n;
+  // Coinciding radials go all the way round, short of the end pixel.
+  if (count == 0 && SameRadial(b, radial1, radial2)) {
+    count = n - 1;
+    s = (s + 1) % n;
+    run.start = ring[s];
+  }
   run.pixels.reserve(count);
   for (std::size_t k = 0; k < count; ++k) run.pixels.push_back(ring[(s + k) % n]);
   return run;

@@ -143,8 +143,10 @@ TEST(ShapesTest, RoundRectsRangeFromRectangleToEllipse) {
 TEST(ShapesTest, ArcsArePartsOfTheOutline) {
   const TRect box{2, 2, 22, 22};
   const Pixels ring = Of(EllipseOutline(box));
-  // Coinciding radials give the whole ellipse.
-  EXPECT_EQ(Of(ArcOutline(box, {30, 5}, {30, 5})), ring);
+  // Coinciding radials go all the way round but for the end pixel.
+  const PixelPath full = ArcOutline(box, {30, 5}, {30, 5});
+  EXPECT_EQ(full.size() + 1, ring.size());
+  for (const TPoint& p : full) EXPECT_TRUE(ring.count({p.Y, p.X}));
   // The top half, right to left: nothing below the centre row.
   const PixelPath top = ArcOutline(box, {32, 12}, {-8, 12});
   ASSERT_FALSE(top.empty());
