@@ -239,6 +239,12 @@ void TCustomForm::CreateWindowHandle() {
   if (m_window) return;
   m_window = Platform().CreateWindow(this, WindowParams());
   UpdateSizeLimits();
+  if (m_clientHitTest) Platform().SetWindowHitTest(m_window, true);
+}
+
+void TCustomForm::SetClientHitTest(bool v) {
+  m_clientHitTest = v;
+  if (m_window) Platform().SetWindowHitTest(m_window, v);
 }
 
 void TCustomForm::UpdateSizeLimits() {

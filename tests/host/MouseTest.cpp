@@ -174,5 +174,36 @@ TEST_F(MouseTest, ContextClickPopsUpTheMenuAndAnItemClickFires) {
   EXPECT_EQ(ActivePopupMenu(), nullptr);
 }
 
+TEST_F(MouseTest, AutomaticDragAsksTheTargetAndDrops) {
+  Probe* source = Add("source", {10, 10, 50, 50});
+  Probe* target = Add("target", {100, 10, 140, 50});
+  source->SetDragMode(dmAutomatic);
+  std::vector<TDragState> states;
+  target->OnDragOver = [&](TObject*, TObject* src, int, int, TDragState state, bool& accept) {
+    states.push_back(state);
+    accept = src == source;
+  };
+  TObject* dropped = nullptr;
+  target->OnDragDrop = [&](TObject*, TObject* src, int x, int y) {
+    dropped = src;
+    EXPECT_EQ(x, 10);
+    EXPECT_EQ(y, 10);
+  };
+  TObject* endedOn = nullptr;
+  source->OnEndDrag = [&](TObject*, TObject* t, int, int) { endedOn = t; };
+  MoveTo(source, 5, 5);
+  Headless().MouseDown();
+  EXPECT_TRUE(source->Dragging());
+  MoveTo(target, 5, 5);
+  MoveTo(target, 10, 10);
+  Headless().MouseUp();
+  EXPECT_FALSE(source->Dragging());
+  EXPECT_EQ(dropped, source);
+  EXPECT_EQ(endedOn, target);
+  ASSERT_GE(states.size(), 2u);
+  EXPECT_EQ(states[0], dsDragEnter);
+  EXPECT_EQ(states[1], dsDragMove);
+}
+
 }  // namespace
 }  // namespace qk::test

@@ -70,6 +70,14 @@ class TCustomForm : public TWinControl, public IPlatformWindowClient {
   void Release();
   bool CloseQuery();
 
+  // Asks the window procedure (hooks included) WM_GETMINMAXINFO and hands
+  // the tracking limits to the platform; call after limits change.
+  void UpdateSizeLimits();
+  // With client hit testing on, the platform asks WM_NCHITTEST for client
+  // points; an answer of HTCAPTION there lets the user drag the window.
+  bool ClientHitTest() const { return m_clientHitTest; }
+  void SetClientHitTest(bool v);
+
   // The platform window; 0 until the form is first shown.
   HWND WindowHandle() const { return m_window; }
   // The client pixels as last painted.
@@ -134,7 +142,6 @@ class TCustomForm : public TWinControl, public IPlatformWindowClient {
   void RouteChar(TMessage& m);
   void PaintControlTree(TWinControl* w, const TRect& clip, gdi::Surface& target);
   void ApplyVisible(bool v);
-  void UpdateSizeLimits();
   TRect FrameInsets() const;
   void CMVisibleChanged(TMessage& m) override { ApplyVisible(m.WParam != 0); }
 
@@ -158,6 +165,7 @@ class TCustomForm : public TWinControl, public IPlatformWindowClient {
   bool m_fromPlatform = false;
   int m_routing = 0;
   bool m_swallowChar = false;
+  bool m_clientHitTest = false;
   int m_paintCount = 0;
   TControl* m_capture = nullptr;
   TControl* m_mouseControl = nullptr;
