@@ -288,6 +288,10 @@ static void PublishRowColor(TPublisher<C>& p) {
       .Stored([](const C& c) { return !c.ParentColor(); });
 }
 
+void TqCustomSegmentLabel::Publish(TPublisher<TqCustomSegmentLabel>& p) {
+  PublishRowBounds(p);
+}
+
 void TqSegmentLabel::Publish(TPublisher<TqSegmentLabel>& p) {
   PublishRowEvents(p);
   p.String("Caption", &TqSegmentLabel::Caption, &TqSegmentLabel::SetCaption);
@@ -302,7 +306,6 @@ void TqSegmentLabel::Publish(TPublisher<TqSegmentLabel>& p) {
   p.Bool("Visible", &TqSegmentLabel::Visible, &TqSegmentLabel::SetVisible, true);
   p.Integer("UnLitColor", &TqSegmentLabel::UnLitColor, &TqSegmentLabel::SetUnLitColor, 0x002000,
             ColorType());
-  PublishRowBounds(p);
 }
 
 // --- the clock
@@ -341,7 +344,6 @@ void TqSegmentClock::Publish(TPublisher<TqSegmentClock>& p) {
   p.Bool("Visible", &TqSegmentClock::Visible, &TqSegmentClock::SetVisible, true);
   p.Bool("ParentColor", &TqSegmentClock::ParentColor, &TqSegmentClock::SetParentColor, false);
   PublishRowLook(p);
-  PublishRowBounds(p);
 }
 
 TThreadPriority TqSegmentClock::Priority() const {
@@ -366,9 +368,10 @@ void TqSegmentClock::TimerNu(TObject* Sender) {
 bool TqSegmentClock::IsNew() const {
   int hour = 0, minute = 0, second = 0, msec = 0;
   DecodeTime(TimeSource ? TimeSource() : Time(), hour, minute, second, msec);
-  const int now = hour * 3600 + minute * 60 + (m_showSeconds ? second : 0);
-  const int shown = m_showSeconds ? m_shownSeconds : m_shownSeconds - m_lastSecond;
-  return now != shown;
+  // The whole time shown is compared, hours included: a clock that is set
+  // back or forward by whole hours must not keep showing the old hour.
+  if (m_showSeconds) return hour * 3600 + minute * 60 + second != m_shownSeconds;
+  return hour * 60 + minute != m_shownSeconds / 60;
 }
 
 void TqSegmentClock::Setnow() {

@@ -22,6 +22,8 @@ class TqCustomSegmentLabel : public TCustomControl {
   QK_CLASS(TqCustomSegmentLabel, TCustomControl)
   explicit TqCustomSegmentLabel(TComponent* AOwner);
   ~TqCustomSegmentLabel() override;
+  // Publishes Width and Height, both snapping to the row.
+  static void Publish(TPublisher<TqCustomSegmentLabel>& p);
 
   const std::string& Caption() const { return m_caption; }
   // Stores without comparing (an empty text as one space) and maps it.
