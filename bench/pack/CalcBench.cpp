@@ -57,7 +57,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs)
       if (r.run_type == Run::RT_Iteration && r.iterations > 0)
-        m_ns[r.benchmark_name()] = r.real_accumulated_time * 1e9 / static_cast<double>(r.iterations);
+        m_ns[r.benchmark_name()] =
+            r.real_accumulated_time * 1e9 / static_cast<double>(r.iterations);
     ConsoleReporter::ReportRuns(runs);
   }
 
@@ -86,8 +87,8 @@ bool SameResults() {
     parser.SetExpr(e.text);
     const double mine = static_cast<double>(calc.NumberNum());
     const double theirs = parser.Eval();
-    std::printf("%-8s %zu chars: TqCalc %.15g (%s), muparser %.15g\n", e.label, e.text.size(),
-                mine, qk::CalcResultName(calc.CalcResult()), theirs);
+    std::printf("%-8s %zu chars: TqCalc %.15g (%s), muparser %.15g\n", e.label, e.text.size(), mine,
+                qk::CalcResultName(calc.CalcResult()), theirs);
     if (calc.CalcResult() != qk::TqkOK || std::fabs(mine - theirs) > 1e-9 * std::fabs(theirs))
       ok = false;
   }
@@ -103,8 +104,7 @@ int main(int argc, char** argv) {
   }
   for (const Expression& e : Expressions()) {
     benchmark::RegisterBenchmark((std::string("TqCalc/") + e.label).c_str(), BM_TqCalc, e.text);
-    benchmark::RegisterBenchmark((std::string("muparser/") + e.label).c_str(), BM_MuParser,
-                                 e.text);
+    benchmark::RegisterBenchmark((std::string("muparser/") + e.label).c_str(), BM_MuParser, e.text);
   }
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;

@@ -29,9 +29,12 @@ void BM_Format(benchmark::State& state, const Case& c) {
   const long double x = 1234.5678L;
   for (auto _ : state) {
     std::string s;
-    if (c.label[0] == 'i') s = qk::Format(c.qkFormat, {42});
-    else if (c.label[0] == 's' && c.label[1] == 't') s = qk::Format(c.qkFormat, {"knob"});
-    else s = qk::Format(c.qkFormat, {x});
+    if (c.label[0] == 'i')
+      s = qk::Format(c.qkFormat, {42});
+    else if (c.label[0] == 's' && c.label[1] == 't')
+      s = qk::Format(c.qkFormat, {"knob"});
+    else
+      s = qk::Format(c.qkFormat, {x});
     benchmark::DoNotOptimize(s);
   }
 }
@@ -41,9 +44,12 @@ void BM_Snprintf(benchmark::State& state, const Case& c) {
   char buf[128];
   for (auto _ : state) {
     int n = 0;
-    if (c.label[0] == 'i') n = std::snprintf(buf, sizeof buf, c.cFormat, 42);
-    else if (c.label[0] == 's' && c.label[1] == 't') n = std::snprintf(buf, sizeof buf, c.cFormat, "knob");
-    else n = std::snprintf(buf, sizeof buf, c.cFormat, x);
+    if (c.label[0] == 'i')
+      n = std::snprintf(buf, sizeof buf, c.cFormat, 42);
+    else if (c.label[0] == 's' && c.label[1] == 't')
+      n = std::snprintf(buf, sizeof buf, c.cFormat, "knob");
+    else
+      n = std::snprintf(buf, sizeof buf, c.cFormat, x);
     std::string s(buf, static_cast<std::size_t>(n));  // both produce a std::string
     benchmark::DoNotOptimize(s);
   }
@@ -54,7 +60,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs)
       if (r.run_type == Run::RT_Iteration && r.iterations > 0)
-        m_ns[r.benchmark_name()] = r.real_accumulated_time * 1e9 / static_cast<double>(r.iterations);
+        m_ns[r.benchmark_name()] =
+            r.real_accumulated_time * 1e9 / static_cast<double>(r.iterations);
     ConsoleReporter::ReportRuns(runs);
   }
   void PrintRatios() const {

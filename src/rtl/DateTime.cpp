@@ -23,8 +23,7 @@ const int kMonthDays[2][12] = {{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31},
 
 // Splits dt into whole days since 1899-12-30 and milliseconds of the day.
 void Split(TDateTime dt, long& days, long& msecs) {
-  if (!std::isfinite(dt) || std::fabs(dt) > 3e6)
-    throw EConvertError("Invalid date/time value");
+  if (!std::isfinite(dt) || std::fabs(dt) > 3e6) throw EConvertError("Invalid date/time value");
   const double whole = std::trunc(dt);
   days = static_cast<long>(whole);
   msecs = static_cast<long>(std::lround(std::fabs(dt - whole) * kMSecsPerDay));
@@ -69,7 +68,9 @@ std::string Pad(int v, std::size_t n) {
   return s.size() < n ? std::string(n - s.size(), '0') + s : s;
 }
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+char Lower(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+}
 
 bool StartsWithNoCase(std::string_view s, std::size_t i, std::string_view word) {
   if (s.size() - i < word.size()) return false;
@@ -228,7 +229,9 @@ void Append(std::string& out, std::string_view p, const Parts& t, TDateTime dt, 
 
 }  // namespace
 
-bool IsLeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
+bool IsLeapYear(int year) {
+  return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+}
 
 TDateTime EncodeDate(int year, int month, int day) {
   if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 ||
@@ -243,8 +246,7 @@ TDateTime EncodeDate(int year, int month, int day) {
 }
 
 TDateTime EncodeTime(int hour, int min, int sec, int msec) {
-  if (hour < 0 || hour > 23 || min < 0 || min > 59 || sec < 0 || sec > 59 || msec < 0 ||
-      msec > 999)
+  if (hour < 0 || hour > 23 || min < 0 || min > 59 || sec < 0 || sec > 59 || msec < 0 || msec > 999)
     throw EConvertError("Invalid argument to time encode");
   return ((hour * 3600000.0) + (min * 60000.0) + (sec * 1000.0) + msec) / kMSecsPerDay;
 }
@@ -284,7 +286,9 @@ TDateTime Now() {
          EncodeTime(local.tm_hour, local.tm_min, std::min(local.tm_sec, 59), ms < 0 ? 0 : ms);
 }
 
-TDateTime Date() { return std::trunc(Now()); }
+TDateTime Date() {
+  return std::trunc(Now());
+}
 
 TDateTime Time() {
   const TDateTime n = Now();
@@ -306,8 +310,14 @@ std::string FormatDateTime(std::string_view pattern, TDateTime dt) {
   return out;
 }
 
-std::string DateToStr(TDateTime dt) { return FormatDateTime(FormatSettings().ShortDateFormat, dt); }
-std::string TimeToStr(TDateTime dt) { return FormatDateTime(FormatSettings().LongTimeFormat, dt); }
-std::string DateTimeToStr(TDateTime dt) { return FormatDateTime("c", dt); }
+std::string DateToStr(TDateTime dt) {
+  return FormatDateTime(FormatSettings().ShortDateFormat, dt);
+}
+std::string TimeToStr(TDateTime dt) {
+  return FormatDateTime(FormatSettings().LongTimeFormat, dt);
+}
+std::string DateTimeToStr(TDateTime dt) {
+  return FormatDateTime("c", dt);
+}
 
 }  // namespace qk

@@ -114,37 +114,56 @@ std::string CurrencyText(const std::string& body, bool negative) {
   const std::string& c = fs.CurrencyString;
   if (!negative) {
     switch (fs.CurrencyFormat) {
-      case 1: return body + c;
-      case 2: return c + " " + body;
-      case 3: return body + " " + c;
-      default: return c + body;
+      case 1:
+        return body + c;
+      case 2:
+        return c + " " + body;
+      case 3:
+        return body + " " + c;
+      default:
+        return c + body;
     }
   }
   switch (fs.NegCurrFormat) {
-    case 1: return "-" + c + body;
-    case 2: return c + "-" + body;
-    case 3: return c + body + "-";
-    case 4: return "(" + body + c + ")";
-    case 5: return "-" + body + c;
-    case 6: return body + "-" + c;
-    case 7: return body + c + "-";
-    case 8: return "-" + body + " " + c;
-    case 9: return "-" + c + " " + body;
-    case 10: return body + " " + c + "-";
-    case 11: return c + " " + body + "-";
-    case 12: return c + " -" + body;
-    case 13: return body + "- " + c;
-    case 14: return "(" + c + " " + body + ")";
-    case 15: return "(" + body + " " + c + ")";
-    default: return "(" + c + body + ")";
+    case 1:
+      return "-" + c + body;
+    case 2:
+      return c + "-" + body;
+    case 3:
+      return c + body + "-";
+    case 4:
+      return "(" + body + c + ")";
+    case 5:
+      return "-" + body + c;
+    case 6:
+      return body + "-" + c;
+    case 7:
+      return body + c + "-";
+    case 8:
+      return "-" + body + " " + c;
+    case 9:
+      return "-" + c + " " + body;
+    case 10:
+      return body + " " + c + "-";
+    case 11:
+      return c + " " + body + "-";
+    case 12:
+      return c + " -" + body;
+    case 13:
+      return body + "- " + c;
+    case 14:
+      return "(" + c + " " + body + ")";
+    case 15:
+      return "(" + body + " " + c + ")";
+    default:
+      return "(" + c + body + ")";
   }
 }
 
 // ---- Integer texts ----
 
 std::string PadDigits(std::string digits, int precision) {
-  if (precision > static_cast<int>(digits.size()))
-    digits.insert(0, precision - digits.size(), '0');
+  if (precision > static_cast<int>(digits.size())) digits.insert(0, precision - digits.size(), '0');
   return digits;
 }
 
@@ -188,7 +207,8 @@ class Formatter {
 
  private:
   [[noreturn]] void Invalid() const {
-    throw EConvertError("Format '" + std::string(m_fmt) + "' invalid or incompatible with argument");
+    throw EConvertError("Format '" + std::string(m_fmt) +
+                        "' invalid or incompatible with argument");
   }
 
   const TVarRec& NextArg() {
@@ -264,8 +284,8 @@ class Formatter {
       case 'd': {
         const TVarRec& a = NextArg();
         if (a.kind == K::vtInteger) {
-          const std::uint64_t mag = a.i < 0 ? 0 - static_cast<std::uint64_t>(a.i)
-                                            : static_cast<std::uint64_t>(a.i);
+          const std::uint64_t mag =
+              a.i < 0 ? 0 - static_cast<std::uint64_t>(a.i) : static_cast<std::uint64_t>(a.i);
           return (a.i < 0 ? "-" : "") + PadDigits(std::to_string(mag), precision);
         }
         if (a.kind == K::vtUnsigned) return PadDigits(std::to_string(a.u), precision);

@@ -36,7 +36,9 @@ struct Key {
 
 using Store = std::vector<Key>;
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+char Lower(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+}
 
 bool SameText(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -47,9 +49,8 @@ bool SameText(std::string_view a, std::string_view b) {
 
 // Is `path` equal to `parent` or below it?
 bool IsWithin(std::string_view path, std::string_view parent) {
-  return SameText(path, parent) ||
-         (path.size() > parent.size() && path[parent.size()] == '\\' &&
-          SameText(path.substr(0, parent.size()), parent));
+  return SameText(path, parent) || (path.size() > parent.size() && path[parent.size()] == '\\' &&
+                                    SameText(path.substr(0, parent.size()), parent));
 }
 
 Key* FindKey(Store& s, std::string_view path) {
@@ -82,10 +83,14 @@ Key& EnsureKey(Store& s, const std::string& path) {
 
 const char* RootName(HKEY root) {
   switch (root) {
-    case HKEY_CLASSES_ROOT: return "HKEY_CLASSES_ROOT";
-    case HKEY_LOCAL_MACHINE: return "HKEY_LOCAL_MACHINE";
-    case HKEY_USERS: return "HKEY_USERS";
-    default: return "HKEY_CURRENT_USER";
+    case HKEY_CLASSES_ROOT:
+      return "HKEY_CLASSES_ROOT";
+    case HKEY_LOCAL_MACHINE:
+      return "HKEY_LOCAL_MACHINE";
+    case HKEY_USERS:
+      return "HKEY_USERS";
+    default:
+      return "HKEY_CURRENT_USER";
   }
 }
 
@@ -189,11 +194,19 @@ class Parser {
       if (i >= s.size()) Fail("unterminated string");
       const char e = s[i++];
       switch (e) {
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
-        case 't': out += '\t'; break;
+        case 'n':
+          out += '\n';
+          break;
+        case 'r':
+          out += '\r';
+          break;
+        case 't':
+          out += '\t';
+          break;
         case '"':
-        case '\\': out += e; break;
+        case '\\':
+          out += e;
+          break;
         case 'x': {
           const int hi = i < s.size() ? HexDigit(s[i]) : -1;
           const int lo = i + 1 < s.size() ? HexDigit(s[i + 1]) : -1;
@@ -202,7 +215,8 @@ class Parser {
           i += 2;
           break;
         }
-        default: Fail(std::string("unknown escape \\") + e);
+        default:
+          Fail(std::string("unknown escape \\") + e);
       }
     }
   }
@@ -268,7 +282,9 @@ std::string Serialise(const Store& store) {
 
 // ---- File access ----
 
-std::string Directory(const std::string& file) { return file.substr(0, file.rfind('/')); }
+std::string Directory(const std::string& file) {
+  return file.substr(0, file.rfind('/'));
+}
 
 void MakeDirectories(const std::string& dir) {
   for (std::size_t pos = 1; pos <= dir.size(); ++pos) {
@@ -382,7 +398,8 @@ std::string TRegistry::StoreFileName() {
   } else {
     const char* home = std::getenv("HOME");
     if (!home || home[0] != '/')
-      throw ERegistryException("No configuration directory: neither XDG_CONFIG_HOME nor HOME is set");
+      throw ERegistryException(
+          "No configuration directory: neither XDG_CONFIG_HOME nor HOME is set");
     base = std::string(home) + "/.config";
   }
   while (base.size() > 1 && base.back() == '/') base.pop_back();
@@ -456,8 +473,9 @@ bool TRegistry::DeleteKey(std::string_view key) {
   if (full.empty() || full == RootName(m_root)) return false;
   const bool removed = Modify([&](Store& s) {
     const auto before = s.size();
-    s.erase(std::remove_if(s.begin(), s.end(), [&](const Key& k) { return IsWithin(k.path, full); }),
-            s.end());
+    s.erase(
+        std::remove_if(s.begin(), s.end(), [&](const Key& k) { return IsWithin(k.path, full); }),
+        s.end());
     return s.size() != before;
   });
   if (removed && IsWithin(CurrentFullPath(), full)) m_current.clear();
@@ -509,8 +527,7 @@ std::string TRegistry::ReadString(std::string_view name) const {
   Key* k = FindKey(s, CurrentFullPath());
   Value* v = k ? FindValue(*k, name) : nullptr;
   if (!v) return {};
-  if (v->isInteger)
-    throw ERegistryException("Invalid data type for '" + std::string(name) + "'");
+  if (v->isInteger) throw ERegistryException("Invalid data type for '" + std::string(name) + "'");
   return v->text;
 }
 

@@ -137,8 +137,7 @@ TFileStream::TFileStream(const std::string& fileName, unsigned mode) : m_fileNam
   if ((mode & 3) == fmOpenWrite) flags = O_WRONLY;
   if ((mode & 3) == fmOpenReadWrite) flags = O_RDWR;
   m_fd = ::open(fileName.c_str(), flags | O_CLOEXEC);
-  if (m_fd < 0)
-    throw EFOpenError("Cannot open file \"" + fileName + "\": " + std::strerror(errno));
+  if (m_fd < 0) throw EFOpenError("Cannot open file \"" + fileName + "\": " + std::strerror(errno));
   struct stat st {};
   if (::fstat(m_fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     ::close(m_fd);

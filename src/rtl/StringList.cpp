@@ -9,9 +9,13 @@ namespace qk {
 
 namespace {
 
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+char LowerAscii(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+}
 
-bool IsCommaSpace(char c) { return static_cast<unsigned char>(c) <= ' '; }
+bool IsCommaSpace(char c) {
+  return static_cast<unsigned char>(c) <= ' ';
+}
 
 }  // namespace
 
@@ -263,7 +267,7 @@ void TStringList::SetCommaText(std::string_view text) {
       }
     } else {
       const std::size_t start = p;
-      while (p < n && static_cast<unsigned char>(text[p]) > ' ' && text[p] != ',') ++p;
+      while (p<n&& static_cast<unsigned char>(text[p])> ' ' && text[p] != ',') ++p;
       item.assign(text.substr(start, p - start));
     }
     m_items.push_back({std::move(item), nullptr});

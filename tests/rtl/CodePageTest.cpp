@@ -17,9 +17,9 @@ TEST(CodePage, KnownMappings) {
     std::uint8_t code;
     char32_t cp;
   };
-  for (const Case c : {Case{'A', U'A'}, Case{0x80, 0x20AC}, Case{0x8A, 0x0160}, Case{0x99, 0x2122},
-                       Case{0x9F, 0x0178}, Case{0xA0, 0x00A0}, Case{0xE9, 0x00E9},
-                       Case{0xFF, 0x00FF}}) {
+  for (const Case c :
+       {Case{'A', U'A'}, Case{0x80, 0x20AC}, Case{0x8A, 0x0160}, Case{0x99, 0x2122},
+        Case{0x9F, 0x0178}, Case{0xA0, 0x00A0}, Case{0xE9, 0x00E9}, Case{0xFF, 0x00FF}}) {
     EXPECT_EQ(Cp1252ToUnicode(c.code), c.cp);
     EXPECT_EQ(UnicodeToCp1252(c.cp), c.code);
   }
@@ -28,11 +28,13 @@ TEST(CodePage, KnownMappings) {
 }
 
 TEST(CodePage, UnmappableAndMalformedBecomeQuestionMarks) {
-  EXPECT_EQ(UnicodeToCp1252(0x0100), '?');    // Latin Extended-A without a code
-  EXPECT_EQ(UnicodeToCp1252(0x1F600), '?');   // emoji
+  EXPECT_EQ(UnicodeToCp1252(0x0100), '?');       // Latin Extended-A without a code
+  EXPECT_EQ(UnicodeToCp1252(0x1F600), '?');      // emoji
   EXPECT_EQ(Utf8ToCp1252("\xE2\x98\x83"), "?");  // snowman
   // A lone continuation byte, a truncated sequence, an overlong slash, a surrogate.
-  EXPECT_EQ(Utf8ToCp1252("a\x80" "b"), "a?b");
+  EXPECT_EQ(Utf8ToCp1252("a\x80"
+                         "b"),
+            "a?b");
   EXPECT_EQ(Utf8ToCp1252("a\xE2\x82"), "a??");
   EXPECT_EQ(Utf8ToCp1252("\xC0\xAF"), "??");
   EXPECT_EQ(Utf8ToCp1252("\xED\xA0\x80"), "???");

@@ -20,8 +20,8 @@ TEST_F(DateTimeTest, EncodeAndDecodeAgreeWithTheDayCount) {
     int y, m, d;
     double serial;
   };
-  const Case cases[] = {{1899, 12, 30, 0},  {1899, 12, 31, 1},     {1900, 1, 1, 2},
-                        {1899, 12, 29, -1}, {2000, 2, 29, 36585},  {1, 1, 1, -693593},
+  const Case cases[] = {{1899, 12, 30, 0},       {1899, 12, 31, 1},    {1900, 1, 1, 2},
+                        {1899, 12, 29, -1},      {2000, 2, 29, 36585}, {1, 1, 1, -693593},
                         {9999, 12, 31, 2958465}, {2024, 3, 1, 45352}};
   for (const auto& c : cases) {
     EXPECT_EQ(EncodeDate(c.y, c.m, c.d), c.serial) << c.y << "-" << c.m << "-" << c.d;

@@ -31,8 +31,8 @@ TEST_F(FormatTest, ScientificHasFifteenDigitsAndThreeExponentDigits) {
       {1e300L, "%e", "1.00000000000000E+300"},
       {1e4000L, "%e", "1.00000000000000E+4000"},
       {1.0L / 3, "%.3e", "3.33E-001"},
-      {9.9996L, "%.4e", "1.000E+001"},  // rounding carries into the exponent
-      {2.5L, "%.1e", "3E+000"},         // halves away from zero
+      {9.9996L, "%.4e", "1.000E+001"},                  // rounding carries into the exponent
+      {2.5L, "%.1e", "3E+000"},                         // halves away from zero
       {2.0L / 3, "%.30e", "6.66666666666666667E-001"},  // at most 18 digits
   };
   for (const auto& c : cases) EXPECT_EQ(Format(c.fmt, {c.value}), c.text) << c.fmt;

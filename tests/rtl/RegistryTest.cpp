@@ -160,7 +160,8 @@ TEST_F(RegistryTest, LeftoverTemporaryFileOfACrashedWriterIsHarmless) {
   reg.OpenKey("K", true);
   reg.WriteString("kept", "yes");
   // A writer that died before its rename leaves only a temporary file.
-  std::ofstream(TRegistry::StoreFileName() + ".tmp.99999") << "[HKEY_CURRENT_USER\\K]\n\"kept\"=\"no";
+  std::ofstream(TRegistry::StoreFileName() + ".tmp.99999")
+      << "[HKEY_CURRENT_USER\\K]\n\"kept\"=\"no";
   TRegistry after;
   ASSERT_TRUE(after.OpenKey("K", false));
   EXPECT_EQ(after.ReadString("kept"), "yes");

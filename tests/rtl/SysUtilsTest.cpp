@@ -15,11 +15,20 @@ TEST(SysUtils, IntegerTexts) {
     int value;
   };
   const Case cases[] = {
-      {"42", true, 42},          {"  -17", true, -17},       {"+5", true, 5},
-      {"$FF", true, 255},        {"0x10", true, 16},         {"$FFFFFFFF", true, -1},
-      {"2147483647", true, INT32_MAX}, {"-2147483648", true, INT32_MIN},
-      {"2147483648", false, 0},  {"12 ", false, 0},          {"", false, 0},
-      {"-", false, 0},           {"1e3", false, 0},          {"99999999999999999999", false, 0},
+      {"42", true, 42},
+      {"  -17", true, -17},
+      {"+5", true, 5},
+      {"$FF", true, 255},
+      {"0x10", true, 16},
+      {"$FFFFFFFF", true, -1},
+      {"2147483647", true, INT32_MAX},
+      {"-2147483648", true, INT32_MIN},
+      {"2147483648", false, 0},
+      {"12 ", false, 0},
+      {"", false, 0},
+      {"-", false, 0},
+      {"1e3", false, 0},
+      {"99999999999999999999", false, 0},
   };
   for (const auto& c : cases) {
     int v = 0;
@@ -39,9 +48,14 @@ TEST(SysUtils, FloatTexts) {
     long double value;
     const char* text;
   };
-  const Case cases[] = {{0, "0"},         {3.5L, "3.5"},    {-2, "-2"},      {1e15L, "1E15"},
-                        {1e14L, "100000000000000"},           {0.0001L, "0.0001"},
-                        {0.00001L, "1E-5"}, {1.0L / 3, "0.333333333333333"}};
+  const Case cases[] = {{0, "0"},
+                        {3.5L, "3.5"},
+                        {-2, "-2"},
+                        {1e15L, "1E15"},
+                        {1e14L, "100000000000000"},
+                        {0.0001L, "0.0001"},
+                        {0.00001L, "1E-5"},
+                        {1.0L / 3, "0.333333333333333"}};
   for (const auto& c : cases) EXPECT_EQ(FloatToStr(c.value), c.text);
   EXPECT_EQ(StrToFloat(" -1.5e2 "), -150.0L);
   EXPECT_EQ(StrToFloat(".5"), 0.5L);

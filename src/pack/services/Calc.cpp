@@ -28,14 +28,29 @@ constexpr const char* kResultNames[] = {"TqkOK",       "TqkNumberMissing", "TqkF
 
 // The name table, in its order: nine registers, two constants, then the
 // functions that take an argument (from EXP on).
-constexpr const char* kNames[] = {"A",      "B",     "C",     "D",      "F",     "G",
-                                  "H",      "I",     "J",     "PI",     "E",     "EXP",
-                                  "SIN",    "COS",   "ARCTAN", "ABS",   "FRAC",  "ARCSIN",
-                                  "ARCCOS", "LN",    "LOG",   "SQR",    "SQRT",  "ROUND",
-                                  "TRUNC",  "CEILING", "FLOOR"};
+constexpr const char* kNames[] = {"A",      "B",    "C",     "D",      "F",       "G",    "H",
+                                  "I",      "J",    "PI",    "E",      "EXP",     "SIN",  "COS",
+                                  "ARCTAN", "ABS",  "FRAC",  "ARCSIN", "ARCCOS",  "LN",   "LOG",
+                                  "SQR",    "SQRT", "ROUND", "TRUNC",  "CEILING", "FLOOR"};
 enum NameIndex {
-  kPi = 10, kE, kExp, kSin, kCos, kArcTan, kAbs, kFrac, kArcSin, kArcCos,
-  kLn, kLog, kSqr, kSqrt, kRound, kTrunc, kCeiling, kFloor,
+  kPi = 10,
+  kE,
+  kExp,
+  kSin,
+  kCos,
+  kArcTan,
+  kAbs,
+  kFrac,
+  kArcSin,
+  kArcCos,
+  kLn,
+  kLog,
+  kSqr,
+  kSqrt,
+  kRound,
+  kTrunc,
+  kCeiling,
+  kFloor,
 };
 
 // A value outside 32-bit integers cannot be converted.
@@ -88,14 +103,16 @@ void TqCalc::Publish(TPublisher<TqCalc>& p) {
   p.String("Number", &TqCalc::Number, &TqCalc::SetNumber);
   static const char kLetters[] = "ABCDFGHIJ";
   for (int i = 1; i <= 9; ++i) {
-    p.String(std::string("Register") + kLetters[i - 1],
-             [i](const TqCalc& c) { return c.RegisterText(i); },
-             [i](TqCalc& c, const std::string& v) { c.SetRegisterText(i, v); });
+    p.String(
+        std::string("Register") + kLetters[i - 1],
+        [i](const TqCalc& c) { return c.RegisterText(i); },
+        [i](TqCalc& c, const std::string& v) { c.SetRegisterText(i, v); });
   }
   for (int i = 1; i <= 9; ++i) {
-    p.Float(std::string("Register") + kLetters[i - 1] + "Num",
-            [i](const TqCalc& c) { return c.RegisterNum(i); },
-            [i](TqCalc& c, long double v) { c.SetRegisterNum(i, v); });
+    p.Float(
+        std::string("Register") + kLetters[i - 1] + "Num",
+        [i](const TqCalc& c) { return c.RegisterNum(i); },
+        [i](TqCalc& c, long double v) { c.SetRegisterNum(i, v); });
   }
   p.Float("NumberNum", &TqCalc::NumberNum, &TqCalc::SetNumberNum);
   p.Event("OnError", &TqCalc::OnError, "TCalcErrorEvent");
@@ -310,11 +327,16 @@ long double TqCalc::NameValue(int index) {
       if (!std::isfinite(r)) throw Abort{};
       return r;
     }
-    case kSin: return std::sin(x);
-    case kCos: return std::cos(x);
-    case kArcTan: return std::atan(x);
-    case kAbs: return std::fabs(x);
-    case kFrac: return x - std::trunc(x);
+    case kSin:
+      return std::sin(x);
+    case kCos:
+      return std::cos(x);
+    case kArcTan:
+      return std::atan(x);
+    case kAbs:
+      return std::fabs(x);
+    case kFrac:
+      return x - std::trunc(x);
     case kArcSin:
     case kArcCos:
       if (x > -1 && x < 1) return index == kArcSin ? ArcSin(x) : ArcCos(x);
@@ -325,8 +347,10 @@ long double TqCalc::NameValue(int index) {
       if (x > 0) return index == kLn ? std::log(x) : Log10(x);
       m_result = TqkDivZero;
       return 0;
-    case kSqr: return x * x;
-    default: break;
+    case kSqr:
+      return x * x;
+    default:
+      break;
   }
   // These five catch their own faults: the factor becomes 0 with TqkOverFlow
   // and the evaluation runs on to the end of its loops.
@@ -336,9 +360,12 @@ long double TqCalc::NameValue(int index) {
   }
   try {
     switch (index) {
-      case kSqrt: return std::sqrt(x);
-      case kRound: return ToInt32(RoundHalfEven(x));
-      case kTrunc: return ToInt32(std::trunc(x));
+      case kSqrt:
+        return std::sqrt(x);
+      case kRound:
+        return ToInt32(RoundHalfEven(x));
+      case kTrunc:
+        return ToInt32(std::trunc(x));
       case kCeiling: {
         const long double t = std::trunc(x);
         return ToInt32(x - t > 0 ? t + 1 : t);

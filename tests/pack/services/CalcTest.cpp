@@ -19,7 +19,9 @@ struct Case {
   int where;
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << '"' << c.expr << '"'; }
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << '"' << c.expr << '"';
+}
 
 class CalcTable : public ::testing::TestWithParam<Case> {};
 
@@ -39,93 +41,76 @@ TEST_P(CalcTable, ValueCodeAndPosition) {
 constexpr long double kPi = std::numbers::pi_v<long double>;
 
 // Numbers, spacing and text after a complete expression.
-INSTANTIATE_TEST_SUITE_P(Numbers, CalcTable, ::testing::Values(
-    Case{"", 0, TqkOK, 2},
-    Case{"1,5+2", 3.5L, TqkOK, 6},
-    Case{"1.5+2", 3.5L, TqkOK, 6},
-    Case{" 2 * ( 3 + 4 ) ", 14, TqkOK, 16},
-    Case{"2 3", 2, TqkOK, 3},
-    Case{"5abc", 5, TqkOK, 2},
-    Case{".5", 0.5L, TqkOK, 3},
-    Case{"5.", 5, TqkOK, 3},
-    Case{".", 0, TqkNumberMissing, 2},
-    Case{"1.2.3", 1.2L, TqkOK, 4},
-    Case{"2\t+1", 2, TqkOK, 2},  // tabs are not skipped
-    Case{"x", 0, TqkFunctionMissing, 2},
-    Case{"+1", 0, TqkNumberMissing, 1}));  // no unary plus
+INSTANTIATE_TEST_SUITE_P(Numbers, CalcTable,
+                         ::testing::Values(Case{"", 0, TqkOK, 2}, Case{"1,5+2", 3.5L, TqkOK, 6},
+                                           Case{"1.5+2", 3.5L, TqkOK, 6},
+                                           Case{" 2 * ( 3 + 4 ) ", 14, TqkOK, 16},
+                                           Case{"2 3", 2, TqkOK, 3}, Case{"5abc", 5, TqkOK, 2},
+                                           Case{".5", 0.5L, TqkOK, 3}, Case{"5.", 5, TqkOK, 3},
+                                           Case{".", 0, TqkNumberMissing, 2},
+                                           Case{"1.2.3", 1.2L, TqkOK, 4},
+                                           Case{"2\t+1", 2, TqkOK, 2},  // tabs are not skipped
+                                           Case{"x", 0, TqkFunctionMissing, 2},
+                                           Case{"+1", 0, TqkNumberMissing, 1}));  // no unary plus
 
 // A leading minus negates the first term; any other minus is no sign.
-INSTANTIATE_TEST_SUITE_P(Signs, CalcTable, ::testing::Values(
-    Case{"-2^2", -4, TqkOK, 5},
-    Case{"-3*2", -6, TqkOK, 5},
-    Case{"- 1 - 2", -3, TqkOK, 8},
-    Case{"2*-3", 0, TqkNumberMissing, 3},
-    Case{"--5", 0, TqkNumberMissing, 2},
-    Case{"-", 0, TqkNumberMissing, 2},
-    Case{"0^-1", 0, TqkNumberMissing, 3},
-    Case{"0^(-1)", 0, TqkOK, 7}));
+INSTANTIATE_TEST_SUITE_P(
+    Signs, CalcTable,
+    ::testing::Values(Case{"-2^2", -4, TqkOK, 5}, Case{"-3*2", -6, TqkOK, 5},
+                      Case{"- 1 - 2", -3, TqkOK, 8}, Case{"2*-3", 0, TqkNumberMissing, 3},
+                      Case{"--5", 0, TqkNumberMissing, 2}, Case{"-", 0, TqkNumberMissing, 2},
+                      Case{"0^-1", 0, TqkNumberMissing, 3}, Case{"0^(-1)", 0, TqkOK, 7}));
 
 // Operators of one precedence group from the left; division by zero.
-INSTANTIATE_TEST_SUITE_P(Operators, CalcTable, ::testing::Values(
-    Case{"2*3^2", 36, TqkOK, 6},
-    Case{"2^3^2", 64, TqkOK, 6},
-    Case{"1+2*3", 7, TqkOK, 6},
-    Case{"0^0", 0, TqkOK, 4},
-    Case{"5^0", 1, TqkOK, 4},
-    Case{"1/0*5", 1, TqkDivZero, 4},
-    Case{"1/0 *5", 1, TqkDivZero, 5},  // on the first non-space character after the divisor
-    Case{"7/(2-2)", 7, TqkDivZero, 8},
-    Case{"2/-3", 2, TqkNumberMissing, 3},  // the factor's code is kept
-    Case{"(1+2", 3, TqkRightPar, 6},
-    Case{"((2)", 2, TqkRightPar, 6},
-    Case{"()", 0, TqkNumberMissing, 2}));
+INSTANTIATE_TEST_SUITE_P(
+    Operators, CalcTable,
+    ::testing::Values(Case{"2*3^2", 36, TqkOK, 6}, Case{"2^3^2", 64, TqkOK, 6},
+                      Case{"1+2*3", 7, TqkOK, 6}, Case{"0^0", 0, TqkOK, 4},
+                      Case{"5^0", 1, TqkOK, 4}, Case{"1/0*5", 1, TqkDivZero, 4},
+                      Case{"1/0 *5", 1, TqkDivZero,
+                           5},  // on the first non-space character after the divisor
+                      Case{"7/(2-2)", 7, TqkDivZero, 8},
+                      Case{"2/-3", 2, TqkNumberMissing, 3},  // the factor's code is kept
+                      Case{"(1+2", 3, TqkRightPar, 6}, Case{"((2)", 2, TqkRightPar, 6},
+                      Case{"()", 0, TqkNumberMissing, 2}));
 
 // Names: registers, constants and functions.
-INSTANTIATE_TEST_SUITE_P(Names, CalcTable, ::testing::Values(
-    Case{"sin(0)+cos(0)", 1, TqkOK, 14},
-    Case{"SIN 1", 0, TqkLeftPar, 6},
-    Case{"FOO(1)", 0, TqkFunctionMissing, 4},
-    Case{"AB", 0, TqkFunctionMissing, 3},
-    Case{"A", 42, TqkOK, 2},
-    Case{"a*2", 84, TqkOK, 4},
-    Case{"PI", 3.141592653589793L, TqkOK, 3},
-    Case{"E", std::exp(1.0L), TqkOK, 2},
-    Case{"EXP(1)", std::exp(1.0L), TqkOK, 7},
-    Case{"ARCTAN(1)*4", kPi, TqkOK, 12},
-    Case{"ABS(-3)", 3, TqkOK, 8},
-    Case{"FRAC(-2.25)", -0.25L, TqkOK, 12},
-    Case{"SQR(1.5)", 2.25L, TqkOK, 9},
-    Case{"SQRT(2.25)", 1.5L, TqkOK, 11},
-    Case{"LOG(1000)", 3, TqkOK, 10},
-    Case{"CEILINGS(1.5)", 2, TqkOK, 14},  // letters past the seventh are dropped
-    Case{"ARCSIN(0.5)", kPi / 6, TqkOK, 12},
-    Case{"ARCSIN(1)", 0, TqkDivZero, 10},
-    Case{"ARCCOS(-1)", 0, TqkDivZero, 11},
-    Case{"ARCCOS(0)", kPi / 2, TqkOK, 10},
-    Case{"LN(0)", 0, TqkDivZero, 6},
-    Case{"LOG(-1)", 0, TqkDivZero, 8},
-    Case{"SQRT(-4)", 0, TqkDivZero, 9},
-    Case{"SQRT(-4", 0, TqkDivZero, 9},  // the domain error replaces the parenthesis error
-    Case{"SIN(", 0, TqkNumberMissing, 5}));
+INSTANTIATE_TEST_SUITE_P(
+    Names, CalcTable,
+    ::testing::Values(Case{"sin(0)+cos(0)", 1, TqkOK, 14}, Case{"SIN 1", 0, TqkLeftPar, 6},
+                      Case{"FOO(1)", 0, TqkFunctionMissing, 4},
+                      Case{"AB", 0, TqkFunctionMissing, 3}, Case{"A", 42, TqkOK, 2},
+                      Case{"a*2", 84, TqkOK, 4}, Case{"PI", 3.141592653589793L, TqkOK, 3},
+                      Case{"E", std::exp(1.0L), TqkOK, 2}, Case{"EXP(1)", std::exp(1.0L), TqkOK, 7},
+                      Case{"ARCTAN(1)*4", kPi, TqkOK, 12}, Case{"ABS(-3)", 3, TqkOK, 8},
+                      Case{"FRAC(-2.25)", -0.25L, TqkOK, 12}, Case{"SQR(1.5)", 2.25L, TqkOK, 9},
+                      Case{"SQRT(2.25)", 1.5L, TqkOK, 11}, Case{"LOG(1000)", 3, TqkOK, 10},
+                      Case{"CEILINGS(1.5)", 2, TqkOK, 14},  // letters past the seventh are dropped
+                      Case{"ARCSIN(0.5)", kPi / 6, TqkOK, 12}, Case{"ARCSIN(1)", 0, TqkDivZero, 10},
+                      Case{"ARCCOS(-1)", 0, TqkDivZero, 11}, Case{"ARCCOS(0)", kPi / 2, TqkOK, 10},
+                      Case{"LN(0)", 0, TqkDivZero, 6}, Case{"LOG(-1)", 0, TqkDivZero, 8},
+                      Case{"SQRT(-4)", 0, TqkDivZero, 9},
+                      Case{"SQRT(-4", 0, TqkDivZero,
+                           9},  // the domain error replaces the parenthesis error
+                      Case{"SIN(", 0, TqkNumberMissing, 5}));
 
 // Integer conversions and arithmetic faults.
-INSTANTIATE_TEST_SUITE_P(Conversions, CalcTable, ::testing::Values(
-    Case{"ROUND(2.5)", 2, TqkOK, 11},
-    Case{"ROUND(3.5)", 4, TqkOK, 11},
-    Case{"ROUND(-2.5)", -2, TqkOK, 12},
-    Case{"CEILING(-1.5)", -1, TqkOK, 14},
-    Case{"CEILING(1.25)", 2, TqkOK, 14},
-    Case{"FLOOR(-1.5)", -2, TqkOK, 12},
-    Case{"FLOOR(1.5)", 1, TqkOK, 11},
-    Case{"TRUNC(2147483648)", 0, TqkOverFlow, 18},
-    Case{"TRUNC(-2147483648)", -2147483648.0L, TqkOK, 19},
-    Case{"CEILING(2147483647.5)", 0, TqkOverFlow, 22},
-    Case{"1+TRUNC(3000000000)", 1, TqkOverFlow, 20},  // caught at the factor
-    Case{"LN(TRUNC(3000000000))", 0, TqkDivZero, 21},  // no ")" check after a fault
-    Case{"EXP(100000)", 0, TqkOverFlow, 12},          // aborts the evaluation
-    Case{"10^400", 1e400L, TqkOK, 7},                 // terms are extended
-    Case{"SQR(10^200)", 0, TqkOverFlow, 12},          // but factors are double
-    Case{"10^5000", 0, TqkOverFlow, 8}));
+INSTANTIATE_TEST_SUITE_P(
+    Conversions, CalcTable,
+    ::testing::Values(Case{"ROUND(2.5)", 2, TqkOK, 11}, Case{"ROUND(3.5)", 4, TqkOK, 11},
+                      Case{"ROUND(-2.5)", -2, TqkOK, 12}, Case{"CEILING(-1.5)", -1, TqkOK, 14},
+                      Case{"CEILING(1.25)", 2, TqkOK, 14}, Case{"FLOOR(-1.5)", -2, TqkOK, 12},
+                      Case{"FLOOR(1.5)", 1, TqkOK, 11},
+                      Case{"TRUNC(2147483648)", 0, TqkOverFlow, 18},
+                      Case{"TRUNC(-2147483648)", -2147483648.0L, TqkOK, 19},
+                      Case{"CEILING(2147483647.5)", 0, TqkOverFlow, 22},
+                      Case{"1+TRUNC(3000000000)", 1, TqkOverFlow, 20},  // caught at the factor
+                      Case{"LN(TRUNC(3000000000))", 0, TqkDivZero,
+                           21},                                 // no ")" check after a fault
+                      Case{"EXP(100000)", 0, TqkOverFlow, 12},  // aborts the evaluation
+                      Case{"10^400", 1e400L, TqkOK, 7},         // terms are extended
+                      Case{"SQR(10^200)", 0, TqkOverFlow, 12},  // but factors are double
+                      Case{"10^5000", 0, TqkOverFlow, 8}));
 
 TEST(Calc, WhereAfterAnOverflowAbort) {
   // The position after an abort is wherever the fault struck; only the
@@ -305,7 +290,8 @@ TEST(Calc, FormatErrorReportsAndRestoresTheCode) {
   };
   for (const char* fmt : {"%d", "%s", "%e %e", "%"}) {
     calc.SetFormatLine(fmt);
-    if (std::string(fmt) != "%d") calc.OnError = [&](TObject*, std::string, std::uint8_t) { ++calls; };
+    if (std::string(fmt) != "%d")
+      calc.OnError = [&](TObject*, std::string, std::uint8_t) { ++calls; };
     EXPECT_EQ(calc.Number(), "") << fmt;
     EXPECT_EQ(calc.RegisterC(), "") << fmt;
     EXPECT_EQ(calc.CalcResult(), TqkDivZero) << fmt;
@@ -318,11 +304,12 @@ TEST(Calc, PublishedPropertiesInOrderWithDiscardedWrites) {
   std::vector<std::string> names;
   for (const TPropInfo& p : info->Properties()) names.push_back(p.Name);
   const std::vector<std::string> expected = {
-      "Name", "Tag", "PushResult", "CalcResult", "WhereIsLastError", "CalcLine", "FormatLine",
-      "Number", "RegisterA", "RegisterB", "RegisterC", "RegisterD", "RegisterF", "RegisterG",
-      "RegisterH", "RegisterI", "RegisterJ", "RegisterANum", "RegisterBNum", "RegisterCNum",
+      "Name",         "Tag",          "PushResult",   "CalcResult",   "WhereIsLastError",
+      "CalcLine",     "FormatLine",   "Number",       "RegisterA",    "RegisterB",
+      "RegisterC",    "RegisterD",    "RegisterF",    "RegisterG",    "RegisterH",
+      "RegisterI",    "RegisterJ",    "RegisterANum", "RegisterBNum", "RegisterCNum",
       "RegisterDNum", "RegisterFNum", "RegisterGNum", "RegisterHNum", "RegisterINum",
-      "RegisterJNum", "NumberNum", "OnError", "OnOK"};
+      "RegisterJNum", "NumberNum",    "OnError",      "OnOK"};
   EXPECT_EQ(names, expected);
   EXPECT_EQ(info->FindProperty("CalcResult")->Type, TqCalcResultType());
   EXPECT_EQ(info->FindProperty("WhereIsLastError")->Type->MaxValue, 255);

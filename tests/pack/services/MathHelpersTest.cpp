@@ -33,8 +33,8 @@ TEST(MathHelpers, LogarithmPowerAndRoot) {
   struct Case {
     long double x, y, result;
   };
-  for (const Case c : {Case{0, 0, 0}, Case{5, 0, 1}, Case{-5, 0, 1}, Case{0, -1, 0},
-                       Case{0, 3, 0}, Case{2, 10, 1024}, Case{-2, 3, 8}, Case{4, 0.5L, 2}})
+  for (const Case c : {Case{0, 0, 0}, Case{5, 0, 1}, Case{-5, 0, 1}, Case{0, -1, 0}, Case{0, 3, 0},
+                       Case{2, 10, 1024}, Case{-2, 3, 8}, Case{4, 0.5L, 2}})
     EXPECT_NEAR(static_cast<double>(Power(c.x, c.y)), static_cast<double>(c.result),
                 1e-12 * std::fabs(static_cast<double>(c.result)))
         << c.x << "^" << c.y;
