@@ -20,7 +20,7 @@ struct Expression {
   std::string text;
 };
 
-// The long expression uses only + - * / and functions, without "^" or a
+// The long expression (200 characters) uses only + - * / and functions, without "^" or a
 // leading minus, so the calculator's single precedence level for * / ^ and
 // muparser's usual precedence read it the same way.
 const std::vector<Expression>& Expressions() {
@@ -30,7 +30,7 @@ const std::vector<Expression>& Expressions() {
       {"long",
        "(1.5*2.25)+(3.75/1.5)-sin(0.5)*cos(0.25)+sqrt(16.0)*2.5-abs(3.25-4.5)+exp(0.5)/1.25+"
        "(7.5-2.25)*(1.125+0.875)-sqrt(2.0)*sin(1.0)+cos(0.75)*(4.5/1.5)+abs(2.5*1.5-6.0)+"
-       "(9.0-3.5)/2.75-12.5/5"},
+       "(9.0-3.5)/2.75-12.5/5+(2.5-1.25)*40"},
   };
   return list;
 }
