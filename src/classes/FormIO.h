@@ -49,7 +49,7 @@ class TReader : public TFiler {
   void ApplyPath(TComponent* comp, const std::vector<std::string_view>& path,
                  const TFormValue& value, int line, int column);
   bool ApplyDefined(TObject& obj, std::string_view name, const TFormValue& value);
-  void StartLoading(TComponent* comp);
+  void StartLoading(TComponent* comp, int line, int column);
   void Cleanup(TComponent* existingRoot) noexcept;
 
   formtext::TScanner m_scan;
@@ -57,6 +57,7 @@ class TReader : public TFiler {
   TComponent* m_root = nullptr;
   bool m_rootCreated = false;
   std::vector<TComponent*> m_loaded;   // every component read, in creation order
+  std::vector<std::pair<int, int>> m_loadedAt;  // where each one's object starts
   std::vector<TComponent*> m_created;  // the ones this read created
   std::vector<Fixup> m_fixups;
   const TClassInfo* m_lastClass = nullptr;

@@ -89,9 +89,12 @@ TComponent* TReader::Read(TComponent* owner, TComponent* existingRoot) {
       TComponent* c = m_loaded[i];
       try {
         c->Loaded();
+      } catch (const EReadError&) {
+        throw;
       } catch (const Exception& e) {
-        throw EReadError("Loaded of " + c->Name() + " (" + c->ClassName() + ") failed: " +
-                         e.Message());
+        formtext::TScanner::ErrorAt(m_loadedAt[i].first, m_loadedAt[i].second,
+                                    "Loaded of " + c->Name() + " (" + c->ClassName() +
+                                        ") failed: " + e.Message());
       }
       c->ExcludeState(csLoading);
     }
@@ -119,14 +122,16 @@ void TReader::Cleanup(TComponent* existingRoot) noexcept {
   (void)existingRoot;
   m_created.clear();
   m_loaded.clear();
+  m_loadedAt.clear();
   m_root = nullptr;
 }
 
-void TReader::StartLoading(TComponent* comp) {
+void TReader::StartLoading(TComponent* comp, int line, int column) {
   if (comp->ComponentState().Contains(csReading)) return;  // named twice in one text
   comp->IncludeState(csLoading);
   comp->IncludeState(csReading);
   m_loaded.push_back(comp);
+  m_loadedAt.push_back({line, column});
 }
 
 TComponent* TReader::ReadObject(TComponent* parent, TComponent* owner, TComponent* existingRoot,
@@ -202,7 +207,7 @@ TComponent* TReader::ReadObject(TComponent* parent, TComponent* owner, TComponen
       m_created.push_back(comp);
     }
     m_root = comp;
-    StartLoading(comp);
+    StartLoading(comp, line, column);
     if (!name.empty()) Guarded(line, column, context, [&] { comp->SetName(name); });
   } else if (isInherited) {
     comp = m_root->FindComponent(name);
@@ -210,12 +215,12 @@ TComponent* TReader::ReadObject(TComponent* parent, TComponent* owner, TComponen
       formtext::TScanner::ErrorAt(line, column, "expected an inherited component " + name + ": " +
                                                     className + " in " + m_root->Name());
     }
-    StartLoading(comp);
+    StartLoading(comp, line, column);
   } else {
     const TClassInfo* cls = findClass();
     comp = GuardedCreate(line, column, context, [&] { return cls->Create(m_root); });
     m_created.push_back(comp);
-    StartLoading(comp);
+    StartLoading(comp, line, column);
     Guarded(line, column, context, [&] {
       comp->SetName(name);
       comp->SetParentComponent(parent);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "quorvelkit/classes/Registry.h"
@@ -331,6 +332,8 @@ TEST_F(FormFileTest, BadInputRaisesReadErrorsThatSayWhereAndWhat) {
       {"object F: TTestForm\n  object 1: TTestPanel\n  end\nend\n",
        "Line 2, column 10: expected a component name or class name, found '1'"},
       {deep.c_str(), "Line 257, column 1: objects nested deeper than 256"},
+      {"object F: TTestForm\n  object W: TTestWidget\n    Caption = '!fail'\n  end\nend\n",
+       "Line 2, column 3: Loaded of W (TTestWidget) failed: refused"},
   };
   for (const BadInput& c : cases) {
     const std::string expected = c.message;
@@ -362,6 +365,18 @@ TEST_F(FormFileTest, AFailedReadIntoARootFreesOnlyWhatItCreated) {
   EXPECT_FALSE(form->ComponentState().Contains(csLoading));
   EXPECT_THROW(ReadComponentTextInto("object F: TTestPanel\nend\n", keep), EReadError);
   EXPECT_THROW(ReadComponentTextInto("object F: TTestPanel\nend\n", form.get()), EReadError);
+}
+
+TEST_F(FormFileTest, FilesRoundTripAndMissingFilesRaise) {
+  auto form = MakeRichForm();
+  const std::string path = std::string(QK_BINARY_DIR) + "/classes_formfile_test.txt";
+  WriteComponentFile(path, form.get());
+  TReadOptions lenient;
+  lenient.IgnoreMissingHandlers = true;
+  TOwnedPtr<TComponent> back(ReadComponentFile(path, nullptr, lenient));
+  EXPECT_EQ(WriteComponentText(back.get()), WriteComponentText(form.get()));
+  std::remove(path.c_str());
+  EXPECT_THROW(ReadComponentFile(path), EFOpenError);
 }
 
 TEST_F(FormFileTest, PropTextHelpersUseTheFormNotation) {

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "quorvelkit/classes/Registry.h"
+#include "quorvelkit/rtl/Exceptions.h"
 #include "quorvelkit/rtl/Streams.h"
 
 namespace qk::test {
@@ -132,6 +133,7 @@ void TTestWidget::SetPeer(TTestWidget* value) {
 
 void TTestWidget::Loaded() {
   inherited::Loaded();
+  if (Caption == "!fail") throw EInvalidOperation("refused");
   g_trace.push_back("loaded " + Name() + (m_peer ? " peer " + m_peer->Name() : std::string()));
 }
 
