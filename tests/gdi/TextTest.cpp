@@ -11,9 +11,11 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "quorvelkit/gdi/Image.h"
 #include "quorvelkit/gdi/TextLayout.h"
+#include "quorvelkit/rtl/CodePage.h"
 
 namespace qk::gdi {
 namespace {
@@ -86,6 +88,25 @@ TEST(Font, MapsClassicFacesAndFallsBack) {
   LogFont lf;
   lf.FaceName = "Arial";
   EXPECT_EQ(Font::Create(lf), Font::Create(lf));  // realised once
+}
+
+TEST(Font, MeasuresFromSeveralThreadsAtOnce) {
+  // Worker threads (the thread timer's, a renderer's) may measure and
+  // render text while the main thread does: the glyph cache is shared.
+  auto shared = Sans(-15);
+  std::vector<std::thread> workers;
+  std::vector<int> widths(4);
+  for (int t = 0; t < 4; ++t) {
+    workers.emplace_back([&, t] {
+      std::string text;
+      for (char32_t c = 0x20 + t; c < 0x3A0; c += 3) AppendUtf8(text, c);
+      for (int round = 0; round < 3; ++round) {
+        widths[t] = shared->TextExtent(text).cx + Sans(-9 - t)->TextExtent(text).cx;
+      }
+    });
+  }
+  for (auto& w : workers) w.join();
+  for (int w : widths) EXPECT_GT(w, 0);
 }
 
 TEST(Font, MetricsFollowTheHeightConvention) {
