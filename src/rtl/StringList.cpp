@@ -351,6 +351,8 @@ void TStringList::EndUpdate() {
 
 void TStringList::LoadFromStream(TStream& stream) {
   const std::int64_t size = stream.Size() - stream.Position();
+  if (size > kMaxTextSize)
+    throw EReadError("Text of " + std::to_string(size) + " bytes is too large for a string list");
   std::string text(static_cast<std::size_t>(std::max<std::int64_t>(size, 0)), '\0');
   if (!text.empty()) stream.ReadBuffer(text.data(), static_cast<std::int64_t>(text.size()));
   SetText(text);

@@ -178,5 +178,23 @@ TEST(StringList, StreamsAndFilesRoundTrip) {
   EXPECT_THROW(fromFile.LoadFromFile(path), EFOpenError);
 }
 
+// A stream that claims a huge size and holds nothing: loading it must fail
+// before any buffer of that size is asked for.
+class HugeStream : public TStream {
+ public:
+  std::int64_t Read(void*, std::int64_t) override { return 0; }
+  std::int64_t Write(const void*, std::int64_t) override { return 0; }
+  std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) override {
+    return origin == soFromEnd ? (std::int64_t{1} << 40) + offset : offset;
+  }
+  void SetSize(std::int64_t) override {}
+};
+
+TEST(StringList, OversizedTextIsRefused) {
+  HugeStream huge;
+  TStringList l;
+  EXPECT_THROW(l.LoadFromStream(huge), EReadError);
+}
+
 }  // namespace
 }  // namespace qk

@@ -3,6 +3,7 @@
 // Name=Value pairs), optional sorting and change notification.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,9 @@ namespace qk {
 class TStream;
 
 enum class TDuplicates { dupIgnore, dupAccept, dupError };
+
+// The largest text LoadFromStream and LoadFromFile accept, in bytes.
+inline constexpr std::int64_t kMaxTextSize = std::int64_t{256} << 20;
 
 // Index errors raise EStringListError "List index out of bounds (i)".
 // Comparisons (IndexOf, Find, sorting, names) ignore ASCII case as the class
@@ -85,7 +89,8 @@ class TStringList {
   void BeginUpdate();
   void EndUpdate();
 
-  // Reads from the stream's position to its end; writes Text as UTF-8.
+  // Reads from the stream's position to its end (raising EReadError when
+  // that is more than kMaxTextSize bytes); writes Text as UTF-8.
   void LoadFromStream(TStream& stream);
   void SaveToStream(TStream& stream) const;
   void LoadFromFile(const std::string& fileName);
