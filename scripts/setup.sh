@@ -1,12 +1,22 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs (only when some are missing),
-# then configures and builds. Usage: scripts/setup.sh [--tests] [BUILD_DIR [CMAKE ARGS...]]
-#   --tests  also installs what the tests and benchmarks need (Xvfb, peers, clang)
+# then configures and builds.
+# Usage: scripts/setup.sh [--tests] [--configure-only] [BUILD_DIR [CMAKE ARGS...]]
+#   --tests           also installs what the tests and benchmarks need (Xvfb, peers, clang)
+#   --configure-only  configures without building
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 want_tests=0
-if [[ "${1:-}" == "--tests" ]]; then want_tests=1; shift; fi
+configure_only=0
+while [[ "${1:-}" == --* ]]; do
+  case "$1" in
+    --tests) want_tests=1 ;;
+    --configure-only) configure_only=1 ;;
+    *) echo "setup: unknown option $1" >&2; exit 2 ;;
+  esac
+  shift
+done
 build_dir="${1:-build}"; shift || true
 
 pkgs=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
@@ -31,4 +41,6 @@ fi
 
 jobs=$(nproc)
 cmake -S . -B "$build_dir" -G Ninja "$@" >/dev/null
-cmake --build "$build_dir" -j "$jobs"
+if (( ! configure_only )); then
+  cmake --build "$build_dir" -j "$jobs"
+fi
