@@ -62,11 +62,13 @@ void TBitmap::SetImage(gdi::Surface image) {
 TColor TBitmap::TransparentColor() const {
   if (m_transparentMode == tmFixed) return m_transparentColor;
   if (Empty()) return clDefault;
-  // The bottom-left pixel, marked palette-relative as the class library does.
-  return static_cast<TColor>(gdi::ColorRefFromPixel(m_image.At(0, Height() - 1)) | 0x02000000);
+  // The bottom-left pixel, as a plain RGB colour (the class library marks
+  // it palette-relative; that flag is stripped here like everywhere else).
+  return static_cast<TColor>(gdi::ColorRefFromPixel(m_image.At(0, Height() - 1)));
 }
 
 void TBitmap::SetTransparentColor(TColor v) {
+  v = StripPaletteFlag(v);
   if (v == m_transparentColor && m_transparentMode == tmFixed) return;
   m_transparentColor = v;
   m_transparentMode = v == clDefault ? tmAuto : tmFixed;

@@ -43,6 +43,7 @@ void TFont::SetCharset(TFontCharset v) {
 }
 
 void TFont::SetColor(TColor v) {
+  v = StripPaletteFlag(v);
   if (v == m_color) return;
   m_color = v;
   Changed();

@@ -50,6 +50,7 @@ void TPen::Publish(TPublisher<TPen>& p) {
 }
 
 void TPen::SetColor(TColor v) {
+  v = StripPaletteFlag(v);
   if (v == m_color) return;
   m_color = v;
   Changed();
@@ -104,6 +105,7 @@ void TBrush::Publish(TPublisher<TBrush>& p) {
 }
 
 void TBrush::SetColor(TColor v) {
+  v = StripPaletteFlag(v);
   if (v == m_color && m_style != bsClear) return;
   m_color = v;
   if (m_style == bsClear) m_style = bsSolid;

@@ -115,12 +115,12 @@ TEST(Bitmap, StreamsFilesAndAssignRoundTrip) {
 TEST(Bitmap, TransparentColourFollowsTheMode) {
   TBitmap b;
   Paint(b);
-  EXPECT_EQ(ColorToRGB(b.TransparentColor()), static_cast<std::uint32_t>(clTeal));  // bottom-left
-  b.SetTransparentColor(clRed);
+  EXPECT_EQ(b.TransparentColor(), clTeal);  // bottom-left
+  b.SetTransparentColor(clRed | 0x02000000);
   EXPECT_EQ(b.TransparentMode(), tmFixed);
   EXPECT_EQ(b.TransparentColor(), clRed);
   b.SetTransparentMode(tmAuto);
-  EXPECT_EQ(ColorToRGB(b.TransparentColor()), static_cast<std::uint32_t>(clTeal));
+  EXPECT_EQ(b.TransparentColor(), clTeal);
 }
 
 TEST(Icon, ReadsAndDrawsThroughItsMask) {

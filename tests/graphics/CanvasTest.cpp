@@ -35,6 +35,9 @@ TEST(GraphicsObjects, FireOnChangeOnlyForRealChanges) {
   EXPECT_EQ(PenModeToRop2(pmXor), gdi::R2_XORPEN);
   EXPECT_EQ(PenModeToRop2(pmNotMerge), gdi::R2_NOTMERGEPEN);
 
+  pen.SetColor(0x020000FF);  // palette-relative red is plain red
+  EXPECT_EQ(pen.Color(), clRed);
+
   TBrush brush;
   brush.SetStyle(bsClear);
   brush.SetColor(clBlue);  // a colour makes a clear brush solid again

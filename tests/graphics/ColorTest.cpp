@@ -26,6 +26,12 @@ TEST(Color, ResolvesSystemColoursOfTheClassicScheme) {
   EXPECT_EQ(RGB(1, 2, 3), 0x030201);
 }
 
+TEST(Color, PaletteRelativeFlagIsStrippedOnWrite) {
+  EXPECT_EQ(StripPaletteFlag(0x02123456), 0x123456);
+  EXPECT_EQ(StripPaletteFlag(clBtnFace), clBtnFace);
+  EXPECT_EQ(StripPaletteFlag(clNone), clNone);
+}
+
 TEST(Color, NamesRoundTripAndUnknownTextIsAnError) {
   const struct {
     const char* text;

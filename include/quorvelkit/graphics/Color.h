@@ -2,7 +2,9 @@
 // the colour constants and their form-file names.
 // A high byte of 0x80 makes the low byte an index into the system-colour
 // table; 0x02 marks a palette-relative colour, which this library accepts
-// and treats as the plain RGB colour (ColorToRGB strips the flag).
+// and treats as the plain RGB colour: the colour setters of the tools and
+// bitmaps store it without the flag (StripPaletteFlag), and ColorToRGB
+// strips it too.
 #pragma once
 
 #include <cstdint>
@@ -51,6 +53,11 @@ std::uint32_t GetSysColor(int index);
 // A colour as the device takes it: system colours resolved, the
 // palette-relative flag stripped. clNone and clDefault pass unchanged.
 std::uint32_t ColorToRGB(TColor color);
+
+// The colour without a palette-relative flag; others pass unchanged.
+constexpr TColor StripPaletteFlag(TColor c) {
+  return (static_cast<std::uint32_t>(c) >> 24) == 0x02 ? (c & 0xFFFFFF) : c;
+}
 
 constexpr std::uint8_t GetRValue(std::uint32_t rgb) {
   return rgb & 0xFF;
