@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "quorvelkit/classes/Object.h"
+#include "quorvelkit/rtl/Exceptions.h"
 
 namespace qk {
 
@@ -52,7 +53,15 @@ const TTypeInfo* Make(TTypeInfo info) {
   TypeRegistry& r = Types();
   std::lock_guard lock(r.mutex);
   auto it = r.byName.find(info.Name);
-  if (it != r.byName.end()) return it->second;
+  if (it != r.byName.end()) {
+    const TTypeInfo& t = *it->second;
+    if (t.Kind != info.Kind || t.MinValue != info.MinValue || t.MaxValue != info.MaxValue ||
+        t.Names != info.Names || t.CompType != info.CompType) {
+      // Two definitions under one name would stream each other's values wrongly.
+      throw EInvalidOperation("Type " + info.Name + " is already defined differently");
+    }
+    return it->second;
+  }
   r.types.push_back(std::move(info));
   const TTypeInfo* t = &r.types.back();
   r.byName.emplace(t->Name, t);

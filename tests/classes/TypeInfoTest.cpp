@@ -77,6 +77,15 @@ TEST(TypeInfoTest, EventsTakeOnlyHandlersOfTheirType) {
   FireEvent(w.OnClick, &w);  // an empty event is skipped
 }
 
+TEST(TypeInfoTest, ATypeNameHasOneDefinition) {
+  const TTypeInfo* t = EnumType("TTestOnce", {"toA", "toB"});
+  EXPECT_EQ(EnumType("TTestOnce", {"toA", "toB"}), t);
+  EXPECT_EQ(FindTypeInfo("ttestonce"), t);
+  EXPECT_THROW(EnumType("TTestOnce", {"toA", "toC"}), EInvalidOperation);
+  EXPECT_THROW(SubrangeType("TTestOnce", 0, 1), EInvalidOperation);
+  EXPECT_EQ(t->IndexOfName("TOB"), 1);
+}
+
 TEST(RegistryTest, CreatesRegisteredClassesByName) {
   RegisterTestClasses();
   TTestForm root(nullptr);

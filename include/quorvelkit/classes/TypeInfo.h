@@ -36,7 +36,8 @@ enum class TTypeKind {
 
 // A type as the property table sees it. Types are made once and live for the
 // whole process; the factory functions below return the same object for the
-// same name.
+// same name, and raise EInvalidOperation when a name is defined again with a
+// different range or different value names.
 struct TTypeInfo {
   std::string Name;
   TTypeKind Kind = TTypeKind::tkInteger;
