@@ -295,6 +295,13 @@ void TCustomForm::Dispatch(TMessage& m) {
       return;
     }
     case CM_RELEASE: Free(); return;
+    case WM_SYSCOLORCHANGE: {
+      // The system colours changed: every control hears CM_SYSCOLORCHANGE.
+      TMessage notify{CM_SYSCOLORCHANGE, 0, 0, 0};
+      Broadcast(notify);
+      Invalidate();
+      return;
+    }
     case CM_MOUSELEAVE:
       if (m.LParam == 0) {
         UpdateHover(nullptr);
