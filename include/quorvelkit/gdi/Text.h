@@ -21,10 +21,11 @@ constexpr int kMaxFontPixels = 2048;
 
 // What CreateFontIndirect takes. Height in pixels: negative is the
 // character (em) height, positive the cell height (ascent + descent), 0 a
-// default of 13-pixel cells; em sizes are clamped to 1 .. kMaxFontPixels so
-// that no description can ask for unbounded glyph bitmaps. Escapement and Orientation are tenths of
-// a degree anticlockwise; the text is laid out along the escapement, and the glyphs turn with it
-// (as the classic device does in its compatible mode).
+// default of 13-pixel cells; em sizes are clamped to 1 .. kMaxFontPixels
+// so that no description can ask for unbounded glyph bitmaps.
+// Escapement and Orientation are tenths of a degree anticlockwise; the
+// text is laid out along the escapement and the glyphs turn with it (as
+// the classic device does in its compatible mode).
 struct LogFont {
   std::string FaceName = "MS Sans Serif";
   int Height = -11;
