@@ -12,7 +12,10 @@ namespace qk::gdi::shapes::detail {
 __extension__ typedef __int128 Wide;
 
 // Raises EInvalidOperation when a coordinate lies beyond kMaxShapeCoord.
-void CheckCoord(int v);
+[[noreturn]] void FarCoord(int v);
+inline void CheckCoord(int v) {
+  if (v > kMaxShapeCoord || v < -kMaxShapeCoord) FarCoord(v);
+}
 void CheckBox(const TRect& box);
 TRect Normalised(const TRect& box);
 

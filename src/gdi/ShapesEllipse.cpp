@@ -10,10 +10,8 @@ namespace qk::gdi::shapes {
 
 namespace detail {
 
-void CheckCoord(int v) {
-  if (v > kMaxShapeCoord || v < -kMaxShapeCoord) {
-    throw EInvalidOperation("shape coordinate " + std::to_string(v) + " is outside the drawable range");
-  }
+void FarCoord(int v) {
+  throw EInvalidOperation("shape coordinate " + std::to_string(v) + " is outside the drawable range");
 }
 
 void CheckBox(const TRect& box) {

@@ -78,7 +78,21 @@ SpanList PolyPolygonInterior(std::span<const TPoint> pts, std::span<const int> c
   }
   SpanList out;
   if (edges.empty()) return out;
-  std::stable_sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.yTop < b.yTop; });
+  // By top row; the order among equal tops does not matter, and short edge
+  // lists sort fastest by insertion.
+  if (edges.size() <= 32) {
+    for (std::size_t i = 1; i < edges.size(); ++i) {
+      const Edge e = edges[i];
+      std::size_t j = i;
+      while (j > 0 && edges[j - 1].yTop > e.yTop) {
+        edges[j] = edges[j - 1];
+        --j;
+      }
+      edges[j] = e;
+    }
+  } else {
+    std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.yTop < b.yTop; });
+  }
   int yMin = edges.front().yTop, yMax = yMin;
   for (const Edge& e : edges) yMax = std::max(yMax, e.yEnd);
   out.reserve(static_cast<std::size_t>(yMax - yMin) * 2);
