@@ -154,6 +154,27 @@ TEST(ThreadTimer, DisarmAndRearm) {
   }
 }
 
+// A worker paused part-way through a sleep keeps that sleep's deadline: once
+// it has passed, re-arming ticks at once rather than after a full interval.
+TEST(ThreadTimer, PausedSleepKeepsItsDeadline) {
+  Pump pump;
+  TqkTimer t(nullptr);
+  t.SetInterval(200);
+  int ticks = 0;
+  t.SetOnTimer([&](TObject*) { ++ticks; });
+  // After a tick the worker sleeps the new interval; pause it 50 ms in.
+  ASSERT_TRUE(pump.Until([&] { return ticks >= 1; }));
+  pump.For(50ms);
+  t.SetEnabled(false);
+  const int paused = ticks;
+  pump.For(250ms);
+  EXPECT_EQ(ticks, paused);
+  const auto rearmed = Clock::now();
+  t.SetEnabled(true);
+  ASSERT_TRUE(pump.Until([&] { return ticks > paused; }));
+  EXPECT_LT(Clock::now() - rearmed, 150ms);
+}
+
 TEST(ThreadTimer, SlowHandlerNeverOverlapsNorQueues) {
   Pump pump;
   TqkTimer t(nullptr);
