@@ -15,6 +15,7 @@
 #include "quorvelkit/classes/FormFile.h"
 #include "quorvelkit/classes/Registry.h"
 #include "quorvelkit/controls/Application.h"
+#include "quorvelkit/host/Host.h"
 
 namespace qk {
 namespace {
@@ -284,6 +285,23 @@ TEST(ThreadTimer, FreesAnotherTimerWhoseTickIsQueued) {
   ASSERT_TRUE(pump.Until([&] { return !timers[0] && !timers[1]; }));
   pump.For(20ms);
   EXPECT_EQ(ticks, 1);
+}
+
+// Through the application's own loop, also while a modal form runs it.
+TEST(ThreadTimer, TicksReachTheMessageLoopAndModalLoops) {
+  host::THost hostGuard(host::THostKind::Headless, host::TClockMode::Real);
+  Application->Initialize();
+  TOwnedPtr<TForm> dialog(new TForm(nullptr));
+  TqkTimer t(nullptr);
+  t.SetInterval(3);
+  int ticks = 0;
+  t.SetOnTimer([&](TObject*) {
+    if (++ticks == 3) dialog->SetModalResult(mrOk);
+  });
+  EXPECT_EQ(dialog->ShowModal(), mrOk);
+  EXPECT_EQ(ticks, 3);
+  t.SetOnTimer(nullptr);
+  WakeMainThread = nullptr;
 }
 
 TEST(ThreadTimer, PeriodFollowsTheIntervalThroughTheRealClock) {
