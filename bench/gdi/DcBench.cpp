@@ -248,7 +248,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs) {
       if (r.error_occurred) continue;
-      times[r.benchmark_name()] = r.GetAdjustedCPUTime();  // CPU time: steadier on a shared machine
+      std::string name = r.benchmark_name();
+      if (r.run_type == Run::RT_Aggregate) {
+        // With repetitions, the median stands for the item.
+        if (r.aggregate_name != "median") continue;
+        name = r.run_name.function_name;
+      }
+      times[name] = r.GetAdjustedCPUTime();  // CPU time: steadier on a shared machine
     }
   }
   std::map<std::string, double> times;
