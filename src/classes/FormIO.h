@@ -48,6 +48,7 @@ class TReader : public TFiler {
   void ReadProperty(TComponent* comp);
   void ApplyPath(TComponent* comp, const std::vector<std::string_view>& path,
                  const TFormValue& value, int line, int column);
+  const TPropInfo* FindPropertyHinted(const TClassInfo* cls, std::string_view name);
   bool ApplyDefined(TObject& obj, std::string_view name, const TFormValue& value);
   void StartLoading(TComponent* comp, int line, int column);
   void Cleanup(TComponent* existingRoot) noexcept;
@@ -62,6 +63,8 @@ class TReader : public TFiler {
   std::vector<Fixup> m_fixups;
   const TClassInfo* m_lastClass = nullptr;
   std::vector<std::string_view> m_path;  // reused by ReadProperty
+  const TClassInfo* m_hintClass = nullptr;
+  std::size_t m_hintNext = 0;
 
   // Lookup of a defined property by name during ApplyDefined.
   std::string_view m_defineName;

@@ -266,6 +266,22 @@ void TReader::ReadProperty(TComponent* comp) {
   ApplyPath(comp, path, value, line, column);
 }
 
+// Files list a class's properties in table order, so the entry after the
+// last one found is nearly always the next one asked for.
+const TPropInfo* TReader::FindPropertyHinted(const TClassInfo* cls, std::string_view name) {
+  const TPropList& props = cls->Properties();
+  if (cls == m_hintClass && m_hintNext < props.size() &&
+      detail::SameText(props[m_hintNext].Name, name)) {
+    return &props[m_hintNext++];
+  }
+  const TPropInfo* found = cls->FindProperty(name);
+  if (found) {
+    m_hintClass = cls;
+    m_hintNext = static_cast<std::size_t>(found - props.data()) + 1;
+  }
+  return found;
+}
+
 void TReader::ApplyPath(TComponent* comp, const std::vector<std::string_view>& path,
                         const TFormValue& value, int line, int column) {
   TObject* obj = comp;
@@ -308,7 +324,7 @@ void TReader::ApplyPath(TComponent* comp, const std::vector<std::string_view>& p
     }
   }
   const std::string_view last = path.back();
-  if (const TPropInfo* prop = obj->ClassType()->FindProperty(last)) {
+  if (const TPropInfo* prop = FindPropertyHinted(obj->ClassType(), last)) {
     AssignValue(*obj, *prop, value, obj == comp ? comp : nullptr);
     return;
   }
