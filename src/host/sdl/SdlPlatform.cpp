@@ -9,9 +9,26 @@
 
 #include "quorvelkit/rtl/CodePage.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace qk::host {
 
 namespace {
+
+// The system libraries behind SDL (D-Bus, X11, drivers) keep allocations
+// for the life of the process; the leak checker is told to ignore what
+// they allocate inside these calls, and only there.
+struct ForeignAllocations {
+#if defined(__SANITIZE_ADDRESS__)
+  ForeignAllocations() { __lsan_disable(); }
+  ~ForeignAllocations() { __lsan_enable(); }
+#else
+  ForeignAllocations() {}
+  ~ForeignAllocations() {}
+#endif
+};
 
 std::uint16_t VirtualKey(SDL_Keycode k) {
   if (k >= SDLK_a && k <= SDLK_z) return static_cast<std::uint16_t>('A' + (k - SDLK_a));
@@ -87,6 +104,7 @@ SDL_SystemCursor SystemCursor(int cursor) {
 }  // namespace
 
 std::unique_ptr<TSdlPlatform> TSdlPlatform::Create() {
+  ForeignAllocations foreign;
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return nullptr;
   // Without a display SDL falls back to drivers that show nothing; those
   // count as no display unless asked for by name.
@@ -103,6 +121,7 @@ std::unique_ptr<TSdlPlatform> TSdlPlatform::Create() {
 }
 
 TSdlPlatform::~TSdlPlatform() {
+  ForeignAllocations foreign;
   for (auto& [h, w] : m_windows) SDL_DestroyWindow(w.sdl);
   for (auto& [c, cursor] : m_cursors) SDL_FreeCursor(cursor);
   SDL_Quit();
@@ -118,6 +137,7 @@ HWND TSdlPlatform::CreateWindow(IPlatformWindowClient* client, const TPlatformWi
     if (p.border == TPlatformBorder::Sizeable || p.border == TPlatformBorder::SizeToolWin)
       flags |= SDL_WINDOW_RESIZABLE;
   }
+  ForeignAllocations foreign;
   SDL_Window* sdl = SDL_CreateWindow(p.caption.c_str(), p.bounds.Left, p.bounds.Top,
                                      std::max(1, p.bounds.Width()), std::max(1, p.bounds.Height()),
                                      flags);
@@ -149,6 +169,7 @@ void TSdlPlatform::ShowWindow(HWND window, bool visible) {
   auto it = m_windows.find(window);
   if (it == m_windows.end()) return;
   if (visible) {
+    ForeignAllocations foreign;
     SDL_ShowWindow(it->second.sdl);
     Blit(it->second, {0, 0, it->second.pixels.Width(), it->second.pixels.Height()});
   } else {
@@ -209,6 +230,7 @@ void TSdlPlatform::BringWindowToFront(HWND window) {
 
 void TSdlPlatform::Blit(Window& w, const TRect& damage) {
   if (w.pixels.Empty()) return;
+  ForeignAllocations foreign;
   SDL_Surface* target = SDL_GetWindowSurface(w.sdl);
   if (!target) return;
   SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
@@ -350,14 +372,24 @@ void TSdlPlatform::Dispatch(const void* raw) {
 
 void TSdlPlatform::PumpEvents() {
   SDL_Event e;
-  while (SDL_PollEvent(&e)) Dispatch(&e);
+  while (true) {
+    {
+      ForeignAllocations foreign;
+      if (!SDL_PollEvent(&e)) break;
+    }
+    Dispatch(&e);
+  }
 }
 
 void TSdlPlatform::WaitEvents(std::int64_t timeoutMs) {
   SDL_Event e;
-  int got = timeoutMs < 0 ? SDL_WaitEvent(&e)
-                          : SDL_WaitEventTimeout(&e, static_cast<int>(std::min<std::int64_t>(
-                                                         timeoutMs, 1 << 30)));
+  int got;
+  {
+    ForeignAllocations foreign;
+    got = timeoutMs < 0 ? SDL_WaitEvent(&e)
+                        : SDL_WaitEventTimeout(&e, static_cast<int>(std::min<std::int64_t>(
+                                                       timeoutMs, 1 << 30)));
+  }
   if (got) Dispatch(&e);
 }
 
