@@ -163,6 +163,28 @@ TEST_F(SegmentLabelTest, FormRoundTripKeepsEveryValue) {
   EXPECT_EQ(WriteComponentText(copy), text);
 }
 
+TEST_F(SegmentLabelTest, FormWithLabelsStreamsNeitherDigitsNorTimers) {
+  RegisterStandardControls();
+  TOwnedPtr<TForm> root(new TForm(nullptr));
+  root->SetName("Form1");
+  auto* label = new TqSegmentLabel(root.get());
+  label->SetName("Label1");
+  label->SetParent(root.get());
+  label->SetCaption("1.5");
+  auto* clock = new TqSegmentClock(root.get());
+  clock->SetName("Clock1");
+  clock->SetParent(root.get());
+  clock->SetTop(40);
+  const std::string text = WriteComponentText(root.get());
+  EXPECT_EQ(text.find(": TqSegment\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find("TqkTimer"), std::string::npos) << text;
+  TOwnedPtr<TComponent> back(ReadComponentText(text));
+  EXPECT_EQ(WriteComponentText(back.get()), text);
+  auto* copy = dynamic_cast<TqSegmentLabel*>(back->FindComponent("Label1"));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(Shown(*copy), Shown(*label));
+}
+
 TEST_F(SegmentLabelTest, RelaysDigitMouseEventsAsItsOwn) {
   form->Show();
   TqSegmentLabel* l = NewLabel(4);
