@@ -196,6 +196,11 @@ void TComponent::AddListener(TComponent* AComponent) {
   AComponent->m_listening = true;
 }
 
+// A component is sorted by its class once its constructor has returned; the
+// one being inserted right now is left for the next broadcast. A component
+// whose constructor inserts siblings into its own owner is sorted while it is
+// still being built, by the class constructed so far; such a class should
+// override Notification at that level or call FreeNotification.
 void TComponent::ClassifyListeners(TComponent* except) {
   std::size_t keep = 0;
   for (TComponent* c : m_unclassified) {
