@@ -17,8 +17,14 @@ struct LedColors {
   TColor lit, dark;
 };
 constexpr std::array<LedColors, 8> kLedColors = {{
-    {clRed, clMaroon}, {clBlue, clNavy}, {clLime, clGreen}, {clYellow, clOlive},
-    {clFuchsia, clPurple}, {clSilver, clBlack}, {clAqua, clTeal}, {clWhite, clGray},
+    {clRed, clMaroon},
+    {clBlue, clNavy},
+    {clLime, clGreen},
+    {clYellow, clOlive},
+    {clFuchsia, clPurple},
+    {clSilver, clBlack},
+    {clAqua, clTeal},
+    {clWhite, clGray},
 }};
 
 [[maybe_unused]] const bool g_registered = (RegisterClass<TqLed>(), true);
@@ -37,8 +43,12 @@ const TTypeInfo* LedStyleTypeInfo() {
   return type;
 }
 
-TColor LedLitColor(LedColorType c) { return kLedColors[c & 7].lit; }
-TColor LedDarkColor(LedColorType c) { return kLedColors[c & 7].dark; }
+TColor LedLitColor(LedColorType c) {
+  return kLedColors[c & 7].lit;
+}
+TColor LedDarkColor(LedColorType c) {
+  return kLedColors[c & 7].dark;
+}
 
 TqLed::TqLed(TComponent* AOwner) : inherited(AOwner) {
   TControlStyle style = ControlStyle();
@@ -47,7 +57,9 @@ TqLed::TqLed(TComponent* AOwner) : inherited(AOwner) {
   SetBounds(Left(), Top(), 17, 17);
 }
 
-TqLed::~TqLed() { FreeTimer(); }
+TqLed::~TqLed() {
+  FreeTimer();
+}
 
 void TqLed::BeforeDestruction() {
   FreeTimer();
@@ -146,7 +158,9 @@ void TqLed::DoTheBlink(TObject* Sender) {
 
 // --- paint
 
-int TqLed::BorderUnit(int width) { return std::clamp(width / 17, 1, 6); }
+int TqLed::BorderUnit(int width) {
+  return std::clamp(width / 17, 1, 6);
+}
 
 void TqLed::Paint() {
   const int W = Width();
@@ -193,8 +207,8 @@ void TqLed::Paint() {
     c->Arc(4 * b, 4 * b, W - 4 * b, H - 4 * b, 8 * b, 0, 7 * b, 8 * b);
   } else {
     c->FillRect({0, 0, W, H});
-    const TPoint outer[] = {{b - 1, b - 1}, {W - 1, b - 1}, {W - 1, H - 1}, {b - 1, H - 1},
-                            {b - 1, b - 1}};
+    const TPoint outer[] = {
+        {b - 1, b - 1}, {W - 1, b - 1}, {W - 1, H - 1}, {b - 1, H - 1}, {b - 1, b - 1}};
     c->Polyline(outer);
     const TPoint inner[] = {{3 * b - 1, 3 * b - 1},
                             {W - 1 - 2 * b, 3 * b - 1},
@@ -203,7 +217,8 @@ void TqLed::Paint() {
                             {3 * b - 1, 3 * b - 1}};
     c->Polyline(inner);
     c->Pen()->SetColor(clSilver);
-    const TPoint light[] = {{2 * b - 1, H - b - 1}, {2 * b - 1, 2 * b - 1}, {W - 2 * b + 1, 2 * b - 1}};
+    const TPoint light[] = {
+        {2 * b - 1, H - b - 1}, {2 * b - 1, 2 * b - 1}, {W - 2 * b + 1, 2 * b - 1}};
     c->Polyline(light);
     c->Pen()->SetColor(clGray);
     const TPoint shade[] = {{W - b - 1, 3 * b - 1}, {W - b - 1, H - b - 1}, {2 * b - 1, H - b - 1}};

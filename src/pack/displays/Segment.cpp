@@ -13,6 +13,7 @@ namespace qk {
 namespace {
 
 // The initial glyphs of the codes 32 to 255, bit n lighting segment n.
+// clang-format off
 constexpr std::array<TqSegmentSet, 224> kInitialGlyphs = {
     // 0x20
     0x0, 0x108, 0x14, 0x696, 0x76E, 0x3204, 0x0, 0x8,
@@ -57,6 +58,7 @@ constexpr std::array<TqSegmentSet, 224> kInitialGlyphs = {
     0xEE0, 0x4A94, 0x696, 0x696, 0x696, 0x696, 0x696, 0x60,
     0x3696, 0x694, 0x694, 0x694, 0x694, 0x1900, 0x2884, 0x1900,
 };
+// clang-format on
 
 // The table every digit reads; main-thread data like the controls.
 std::array<TqSegmentSet, 224>& Glyphs() {
@@ -75,9 +77,13 @@ void ChangeACharLook(qChar ch, TqSegmentSet segments) {
   Glyphs()[ch - 32] = segments & kSegmentMask;
 }
 
-TqSegmentSet SegmentGlyph(qChar ch) { return ch < 32 ? 0 : Glyphs()[ch - 32]; }
+TqSegmentSet SegmentGlyph(qChar ch) {
+  return ch < 32 ? 0 : Glyphs()[ch - 32];
+}
 
-void ResetSegmentGlyphs() { Glyphs() = kInitialGlyphs; }
+void ResetSegmentGlyphs() {
+  Glyphs() = kInitialGlyphs;
+}
 
 const TTypeInfo* qSegPunkturType() {
   static const TTypeInfo* type = EnumType("qSegPunktur", {"spPunktum", "spColon", "spNone"});
@@ -127,8 +133,7 @@ void TqSegment::Publish(TPublisher<TqSegment>& p) {
   p.Bool("Transparent", &TqSegment::Transparent, &TqSegment::SetTransparent, false);
   publish::Visible(p);
   p.Integer("Width", &TControl::Width, &TqSegment::SetWidth, 0).NoDefault();
-  p.Integer("UnLitColor", &TqSegment::UnLitColor, &TqSegment::SetUnLitColor, 0x002000,
-            ColorType());
+  p.Integer("UnLitColor", &TqSegment::UnLitColor, &TqSegment::SetUnLitColor, 0x002000, ColorType());
   p.Integer("Size", &TqSegment::Size, &TqSegment::SetSegSize, 1, qSegSizeType());
 }
 
@@ -209,7 +214,9 @@ void TqSegment::DoUpdate() {
   Invalidate();
 }
 
-void TqSegment::DoOnPaint() { qk::DoOnPaint(this, OnPaint); }
+void TqSegment::DoOnPaint() {
+  qk::DoOnPaint(this, OnPaint);
+}
 
 int TqSegment::SegmentPolygon(int n, int s, TPoint (&pt)[6]) {
   const int k = s >= 2 ? 1 : 0;
@@ -218,6 +225,7 @@ int TqSegment::SegmentPolygon(int n, int s, TPoint (&pt)[6]) {
     for (TPoint p : list) pt[i++] = p;
     return i;
   };
+  // clang-format off
   switch (n) {
     case 1: return set({{2 * s, 2 * s}, {16 * s, 2 * s}, {14 * s, 4 * s}, {4 * s, 4 * s}});
     case 2: return set({{2 * s, 2 * s + 2}, {4 * s, 4 * s + 2}, {4 * s, 13 * s - 1}, {2 * s, 15 * s - 1}});
@@ -251,6 +259,7 @@ int TqSegment::SegmentPolygon(int n, int s, TPoint (&pt)[6]) {
       return set({{16 * s + 2 + k, 26 * s}, {18 * s, 26 * s}, {18 * s, 28 * s}, {16 * s + 2 + k, 28 * s}});
     default: return 0;
   }
+  // clang-format on
 }
 
 void TqSegment::Paint() {

@@ -21,7 +21,9 @@ constexpr std::uint32_t kFreeRetiredDigits = WM_USER + 0x5E6;
 [[maybe_unused]] const bool g_registered =
     (RegisterClasses({TqSegmentLabel::ClassInfo(), TqSegmentClock::ClassInfo()}), true);
 
-const TTypeInfo* ByteType() { return SubrangeType("Byte", 0, 255); }
+const TTypeInfo* ByteType() {
+  return SubrangeType("Byte", 0, 255);
+}
 
 }  // namespace
 
@@ -127,19 +129,35 @@ void TqCustomSegmentLabel::WireDigit(TqSegment* digit) {
     }
   };
   digit->OnMouseDown = [this, relay](TObject*, TMouseButton b, TShiftState s, int x, int y) {
-    relay([&] { if (OnMouseDown) OnMouseDown(this, b, s, x, y); });
+    relay([&] {
+      if (OnMouseDown) OnMouseDown(this, b, s, x, y);
+    });
   };
   digit->OnMouseUp = [this, relay](TObject*, TMouseButton b, TShiftState s, int x, int y) {
-    relay([&] { if (OnMouseUp) OnMouseUp(this, b, s, x, y); });
+    relay([&] {
+      if (OnMouseUp) OnMouseUp(this, b, s, x, y);
+    });
   };
   digit->OnMouseMove = [this, relay](TObject*, TShiftState s, int x, int y) {
-    relay([&] { if (OnMouseMove) OnMouseMove(this, s, x, y); });
+    relay([&] {
+      if (OnMouseMove) OnMouseMove(this, s, x, y);
+    });
   };
-  digit->OnClick = [this, relay](TObject*) { relay([&] { if (OnClick) OnClick(this); }); };
-  digit->OnDblClick = [this, relay](TObject*) { relay([&] { if (OnDblClick) OnDblClick(this); }); };
+  digit->OnClick = [this, relay](TObject*) {
+    relay([&] {
+      if (OnClick) OnClick(this);
+    });
+  };
+  digit->OnDblClick = [this, relay](TObject*) {
+    relay([&] {
+      if (OnDblClick) OnDblClick(this);
+    });
+  };
 }
 
-void TqCustomSegmentLabel::DoUpdate() { SetCount(m_count); }
+void TqCustomSegmentLabel::DoUpdate() {
+  SetCount(m_count);
+}
 
 void TqCustomSegmentLabel::DoCaption() {
   // Digits take the text's Windows-1252 codes; a character the code page
@@ -256,8 +274,9 @@ TqSegmentLabel::TqSegmentLabel(TComponent* AOwner) : inherited(AOwner) {
 template <class C, class E>
 static void PublishRowEvent(TPublisher<C>& p, const char* name, E TqCustomSegmentLabel::*member,
                             const char* type) {
-  p.Event(name, [member](const C& c) -> const E& { return c.*member; },
-          [member](C& c, E f) { c.*member = std::move(f); }, type);
+  p.Event(
+      name, [member](const C& c) -> const E& { return c.*member; },
+      [member](C& c, E f) { c.*member = std::move(f); }, type);
 }
 
 template <class C>
@@ -284,8 +303,9 @@ static void PublishRowBounds(TPublisher<C>& p) {
 
 template <class C>
 static void PublishRowColor(TPublisher<C>& p) {
-  p.Integer("Color", &C::Color, &C::SetColor, clBlack, ColorType())
-      .Stored([](const C& c) { return !c.ParentColor(); });
+  p.Integer("Color", &C::Color, &C::SetColor, clBlack, ColorType()).Stored([](const C& c) {
+    return !c.ParentColor();
+  });
 }
 
 void TqCustomSegmentLabel::Publish(TPublisher<TqCustomSegmentLabel>& p) {
@@ -320,7 +340,9 @@ TqSegmentClock::TqSegmentClock(TComponent* AOwner) : inherited(AOwner) {
   m_timer->SetOnTimer([this](TObject* Sender) { TimerNu(Sender); });
 }
 
-TqSegmentClock::~TqSegmentClock() { FreeTimer(); }
+TqSegmentClock::~TqSegmentClock() {
+  FreeTimer();
+}
 
 void TqSegmentClock::BeforeDestruction() {
   FreeTimer();

@@ -29,7 +29,9 @@ TBitmap* SteelInstance() {
 
 }  // namespace
 
-TBitmap* TSteel() { return SteelInstance(); }
+TBitmap* TSteel() {
+  return SteelInstance();
+}
 
 void FillSteel(TCanvas* canvas, const TRect& r) {
   canvas->Brush()->SetBitmap(TSteel());

@@ -75,7 +75,8 @@ TEST_F(LedTest, FormRoundTripKeepsEveryValue) {
 TEST_F(LedTest, BorderUnitFollowsTheWidthOnly) {
   const struct {
     int width, unit;
-  } cases[] = {{5, 1}, {16, 1}, {17, 1}, {33, 1}, {34, 2}, {40, 2}, {101, 5}, {102, 6}, {110, 6}, {1000, 6}};
+  } cases[] = {{5, 1},  {16, 1},  {17, 1},  {33, 1},  {34, 2},
+               {40, 2}, {101, 5}, {102, 6}, {110, 6}, {1000, 6}};
   for (auto c : cases) EXPECT_EQ(TqLed::BorderUnit(c.width), c.unit) << c.width;
 }
 

@@ -68,10 +68,21 @@ TEST_F(SegmentLabelTest, CaptionMapsPointsAndColonsOntoTheDigitBefore) {
     const char* caption;
     const char* shown;
   } cases[] = {
-      {"12.5", "1|2.|5| |"},      {"1:2", "1:|2| | |"},     {".5", ".|5| | |"},
-      {"15", "1|5| | |"},         {"", " | | | |"},         {"1,2;3", "1.|2:|3| |"},
-      {"123456", "1|2|3|4|"},     {"1234.", "1|2|3|4|"},     {"1.:2", "1:|2| | |"},    {":", ":| | | |"},
-      {"\xE2\x82\xAC" "1", "#|1| | |"}, {"\xE6\x97\xA5", "?| | | |"}, {"a\x01z", "a|\x01|z| |"},
+      {"12.5", "1|2.|5| |"},
+      {"1:2", "1:|2| | |"},
+      {".5", ".|5| | |"},
+      {"15", "1|5| | |"},
+      {"", " | | | |"},
+      {"1,2;3", "1.|2:|3| |"},
+      {"123456", "1|2|3|4|"},
+      {"1234.", "1|2|3|4|"},
+      {"1.:2", "1:|2| | |"},
+      {":", ":| | | |"},
+      {"\xE2\x82\xAC"
+       "1",
+       "#|1| | |"},
+      {"\xE6\x97\xA5", "?| | | |"},
+      {"a\x01z", "a|\x01|z| |"},
   };
   TqSegmentLabel* l = NewLabel(4);
   for (auto c : cases) {
@@ -327,10 +338,17 @@ TEST_F(SegmentClockTest, FiresOnlyWhenTheShownTimeChanges) {
     bool seconds;
     int changes;
   } steps[] = {
-      {12, 0, 1, false, 0}, {12, 0, 59, false, 0}, {12, 1, 0, false, 1}, {12, 1, 30, false, 1},
+      {12, 0, 1, false, 0},
+      {12, 0, 59, false, 0},
+      {12, 1, 0, false, 1},
+      {12, 1, 30, false, 1},
       // A clock set back or forward by whole hours shows the new hour at once.
-      {13, 1, 30, false, 2}, {11, 1, 45, false, 3},
-      {11, 1, 46, true, 4}, {11, 1, 46, true, 4}, {11, 1, 47, true, 5}, {12, 1, 47, true, 6},
+      {13, 1, 30, false, 2},
+      {11, 1, 45, false, 3},
+      {11, 1, 46, true, 4},
+      {11, 1, 46, true, 4},
+      {11, 1, 47, true, 5},
+      {12, 1, 47, true, 6},
   };
   for (auto s : steps) {
     c->SetSek(s.seconds);

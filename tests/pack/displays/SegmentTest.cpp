@@ -35,11 +35,22 @@ TEST(SegmentGlyphs, TellingRowsOfTheInitialTable) {
     qChar ch;
     TqSegmentSet segments;
   } cases[] = {
-      {' ', 0}, {'&', 0}, {'@', 0},
-      {'0', Segs({1, 2, 4, 7, 9, 10, 12, 13})}, {'O', Segs({1, 2, 4, 7, 9, 10})},
-      {'1', Segs({4, 9})}, {'7', Segs({1, 2, 4, 9})}, {'-', Segs({5, 6})},
-      {'.', Segs({16})}, {',', Segs({16})}, {':', Segs({15, 16})}, {';', Segs({15, 16})},
-      {'X', Segs({11, 12, 13, 14})}, {'8', 0x6F6}, {0xFF, 0x1900}, {0x80, 0x696},
+      {' ', 0},
+      {'&', 0},
+      {'@', 0},
+      {'0', Segs({1, 2, 4, 7, 9, 10, 12, 13})},
+      {'O', Segs({1, 2, 4, 7, 9, 10})},
+      {'1', Segs({4, 9})},
+      {'7', Segs({1, 2, 4, 9})},
+      {'-', Segs({5, 6})},
+      {'.', Segs({16})},
+      {',', Segs({16})},
+      {':', Segs({15, 16})},
+      {';', Segs({15, 16})},
+      {'X', Segs({11, 12, 13, 14})},
+      {'8', 0x6F6},
+      {0xFF, 0x1900},
+      {0x80, 0x696},
   };
   for (auto c : cases) EXPECT_EQ(SegmentGlyph(c.ch), c.segments) << int(c.ch);
   for (int ch = 'a'; ch <= 'z'; ++ch) {
@@ -121,9 +132,13 @@ TEST_F(SegmentTest, WidthAndHeightOnlyChooseTheSize) {
     const char* what;
     int width, height, size;  // -1: not set
   } cases[] = {
-      {"width 60", 60, -1, 3},     {"width 30 keeps 1", 30, -1, 1}, {"width 5", 5, -1, 1},
-      {"height 116", -1, 116, 4},  {"height 28", -1, 28, 1},
-      {"width 19 x 255", 19 * 255, -1, 255}, {"width 19 x 256 saturates", 19 * 256, -1, 255},
+      {"width 60", 60, -1, 3},
+      {"width 30 keeps 1", 30, -1, 1},
+      {"width 5", 5, -1, 1},
+      {"height 116", -1, 116, 4},
+      {"height 28", -1, 28, 1},
+      {"width 19 x 255", 19 * 255, -1, 255},
+      {"width 19 x 256 saturates", 19 * 256, -1, 255},
       {"height 29 x 1000 saturates", -1, 29 * 1000, 255},
   };
   for (auto c : cases) {

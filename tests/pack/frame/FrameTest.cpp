@@ -49,7 +49,7 @@ TEST(Steel, FillKeepsThePatternOnTheCanvasGridAndClearsTheBrushBitmap) {
 }
 
 TEST(PaletteBitmaps, OneDecodable24By24BitmapPerClassOfTheDisplays) {
-  const char* classes[] = {"TqLed",         "TqSegment",     "TqSegmentLabel",
+  const char* classes[] = {"TqLed",          "TqSegment",     "TqSegmentLabel",
                            "TqSegmentClock", "TqkDotSegment", "TqkDotLabel",
                            "TqkDotClock",    "TqkPeakOmeter", "TqkTimer"};
   for (const char* name : classes) {

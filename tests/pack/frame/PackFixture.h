@@ -47,7 +47,8 @@ class PackFixture : public ::testing::Test {
     gdi::Surface out(c.Width(), c.Height());
     for (int y = 0; y < c.Height(); ++y) {
       for (int x = 0; x < c.Width(); ++x) {
-        if (all.InBounds(origin.X + x, origin.Y + y)) out.Set(x, y, all.At(origin.X + x, origin.Y + y));
+        if (all.InBounds(origin.X + x, origin.Y + y))
+          out.Set(x, y, all.At(origin.X + x, origin.Y + y));
       }
     }
     return out;

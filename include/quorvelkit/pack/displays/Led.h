@@ -10,7 +10,14 @@
 namespace qk {
 
 enum LedColorType : std::uint8_t {
-  lctRed, lctBlue, lctGreen, lctyellow, lctMangenta, lctGrey, lctCyan, lctWhite
+  lctRed,
+  lctBlue,
+  lctGreen,
+  lctyellow,
+  lctMangenta,
+  lctGrey,
+  lctCyan,
+  lctWhite
 };
 enum LedStyleType : std::uint8_t { lstRound, lstSquare };
 const TTypeInfo* LedColorTypeInfo();
@@ -56,9 +63,7 @@ class TqLed : public TqMouseEnterLeave<TGraphicControl> {
   // Frees the blink timer before the owned components go.
   void BeforeDestruction() override;
   // The blink timer is the LED's own business: it is never written to a form.
-  void GetChildren(const TGetChildProc& Proc, TComponent* Root) override {
-    (void)Proc, (void)Root;
-  }
+  void GetChildren(const TGetChildProc& Proc, TComponent* Root) override { (void)Proc, (void)Root; }
 
  private:
   void FreeTimer();

@@ -9,8 +9,8 @@
 
 namespace qk {
 
-using qChar = unsigned char;     // character codes 32 to 255
-using qSegSize = std::uint8_t;   // the digit's scale; 1 to 15 by design, up to 255
+using qChar = unsigned char;    // character codes 32 to 255
+using qSegSize = std::uint8_t;  // the digit's scale; 1 to 15 by design, up to 255
 enum qSegPunktur : std::uint8_t { spPunktum, spColon, spNone };
 const TTypeInfo* qSegPunkturType();
 const TTypeInfo* qSegSizeType();
@@ -19,7 +19,9 @@ const TTypeInfo* qSegSizeType();
 // bits 17 to 31 are always clear.
 using TqSegmentSet = std::uint32_t;
 inline constexpr TqSegmentSet kSegmentMask = 0x1FFFE;
-constexpr TqSegmentSet Segment(int n) { return TqSegmentSet{1} << n; }
+constexpr TqSegmentSet Segment(int n) {
+  return TqSegmentSet{1} << n;
+}
 
 // Stores the segment set as the glyph of ch for digits that take ch from now
 // on; digits already showing ch keep their pattern. Codes below 32 are not

@@ -63,9 +63,7 @@ class TqCustomSegmentLabel : public TCustomControl {
   void Dispatch(TMessage& Message) override;
   void BeforeDestruction() override;
   // The digits are built by the label, never written to a form.
-  void GetChildren(const TGetChildProc& Proc, TComponent* Root) override {
-    (void)Proc, (void)Root;
-  }
+  void GetChildren(const TGetChildProc& Proc, TComponent* Root) override { (void)Proc, (void)Root; }
 
  protected:
   void SetCount(int n);
