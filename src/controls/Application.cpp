@@ -23,7 +23,9 @@ TScreen* Screen = nullptr;
 static GlobalsInit g_globals;
 
 TApplication::TApplication(TComponent* AOwner)
-    : TComponent(AOwner), m_handle(++detail::g_nextHandle) {}
+    : TComponent(AOwner), m_icon(std::make_unique<TIcon>()), m_handle(++detail::g_nextHandle) {}
+
+void TApplication::SetIcon(const TIcon* v) { m_icon->Assign(v); }
 
 TApplication::~TApplication() = default;
 
@@ -81,6 +83,23 @@ LRESULT TApplication::DeliverToApplication(TMessage& m) {
   for (auto& [id, h] : m_hooks) hooks.push_back(h);
   for (auto& h : hooks) {
     if (h(m)) return m.Result;
+  }
+  if (m.Msg == CM_ACTIVATE && !m_active) {
+    m_active = true;
+    TNotifyEvent h = OnActivate;
+    if (h) h(this);
+  } else if (m.Msg == CM_DEACTIVATE && m_active) {
+    // Sent after a form lost activation; the application stays active when
+    // another of its forms took it meanwhile.
+    bool any = false;
+    if (Screen) {
+      for (TCustomForm* f : Screen->m_forms) any = any || f->Active();
+    }
+    if (!any) {
+      m_active = false;
+      TNotifyEvent h = OnDeactivate;
+      if (h) h(this);
+    }
   }
   if (m.Msg == WM_CLOSE && m_mainForm) m_mainForm->Close();
   return m.Result;

@@ -536,6 +536,7 @@ void TCustomForm::FocusControl(TWinControl* c) {
 
 void TCustomForm::Activate() {
   m_active = true;
+  if (Application && !m_popup) SendMessage(Application->Handle(), CM_ACTIVATE);
   if (Screen) Screen->m_activeForm = this;
   if (!m_activeControl) {
     if (TWinControl* first = FindNextControl(nullptr, true, true, false)) FocusControl(first);
@@ -546,6 +547,7 @@ void TCustomForm::Activate() {
 
 void TCustomForm::Deactivate() {
   m_active = false;
+  if (Application && !m_popup) PostMessage(Application->Handle(), CM_DEACTIVATE);
   TNotifyEvent h = OnDeactivate;
   if (h) h(this);
 }

@@ -59,14 +59,12 @@ void THeadlessPlatform::ShowWindow(HWND window, bool visible) {
     BringWindowToFront(window);
     Activate(window);
   } else if (!visible && m_active == window) {
-    m_active = 0;
-    for (auto z = m_zOrder.rbegin(); z != m_zOrder.rend(); ++z) {
+    HWND next = 0;
+    for (auto z = m_zOrder.rbegin(); z != m_zOrder.rend() && !next; ++z) {
       const Window& other = m_windows[*z];
-      if (other.visible && !other.params.popup) {
-        Activate(*z);
-        break;
-      }
+      if (other.visible && !other.params.popup) next = *z;
     }
+    Activate(next);
   }
 }
 

@@ -63,6 +63,19 @@ TEST_F(HeadlessTest, KeysGoToTheActiveWindowAndClicksActivate) {
   EXPECT_FALSE(b->Active());
   Headless().PressKey('Q');
   EXPECT_EQ(keysA, (std::vector<std::uint16_t>{'Q'}));
+  // Switching between its own forms keeps the application active.
+  int deactivations = 0;
+  Application->OnDeactivate = [&](TObject*) { ++deactivations; };
+  ClickOn(b);
+  Flush();
+  EXPECT_TRUE(Application->Active());
+  EXPECT_EQ(deactivations, 0);
+  a->Hide();
+  b->Hide();
+  Flush();
+  EXPECT_FALSE(Application->Active());
+  EXPECT_EQ(deactivations, 1);
+  Application->OnDeactivate = nullptr;
 }
 
 TEST_F(HeadlessTest, UserResizingHonoursTheSizeLimitsAndRealigns) {

@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "quorvelkit/controls/Forms.h"
+#include "quorvelkit/graphics/Icon.h"
 
 namespace qk {
 
@@ -41,14 +42,16 @@ class TApplication : public TComponent {
   void SetMainForm(TCustomForm* f) { m_mainForm = f; }
   const std::string& Title() const { return m_title; }
   void SetTitle(const std::string& v) { m_title = v; }
-  // The application's icon, as a file path or resource name.
-  const std::string& Icon() const { return m_icon; }
-  void SetIcon(const std::string& v) { m_icon = v; }
+  // The application's icon (owned); SetIcon copies.
+  TIcon* Icon() const { return m_icon.get(); }
+  void SetIcon(const TIcon* v);
   bool ShowMainForm() const { return m_showMainForm; }
   void SetShowMainForm(bool v) { m_showMainForm = v; }
   void Minimize();
   void Restore();
   bool Minimized() const { return m_minimized; }
+  // Whether one of the application's forms is the active window.
+  bool Active() const { return m_active; }
   // The application's own (hidden) window handle.
   HWND Handle() const { return m_handle; }
 
@@ -124,9 +127,10 @@ class TApplication : public TComponent {
   std::atomic<bool> m_terminated{false};
   TCustomForm* m_mainForm = nullptr;
   std::string m_title;
-  std::string m_icon;
+  std::unique_ptr<TIcon> m_icon;
   bool m_showMainForm = true;
   bool m_minimized = false;
+  bool m_active = false;
   HWND m_handle;
   TColor m_hintColor = clInfoBk;
   int m_hintPause = 500;
