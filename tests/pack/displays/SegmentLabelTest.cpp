@@ -376,6 +376,26 @@ TEST_F(SegmentClockTest, TimerTicksReachTheClockAndDestructionIsClean) {
   Application->ProcessMessages();
 }
 
+TEST_F(SegmentClockTest, HandlerMayFreeTheClockInsideATimerTick) {
+  form->Show();
+  TqSegmentClock* c = NewClock();
+  At(9, 0, 0);
+  c->TimerNu(nullptr);
+  bool freed = false;
+  c->OnTimeChange = [&](TObject*) {
+    qk::Free(c);
+    freed = true;
+  };
+  At(9, 1, 0);
+  for (int i = 0; i < 300 && !freed; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    Application->ProcessMessages();
+  }
+  EXPECT_TRUE(freed);
+  EXPECT_EQ(form->ControlCount(), 0);
+  Application->ProcessMessages();
+}
+
 TEST_F(SegmentClockTest, FormRoundTripKeepsEveryValue) {
   TOwnedPtr<TqSegmentClock> c(new TqSegmentClock(nullptr));
   c->SetName("Clock1");
