@@ -3,6 +3,7 @@
 // standard controls' round trip through a form file.
 #include "host/support/HostFixture.h"
 #include "quorvelkit/classes/FormFile.h"
+#include "controls/ControlsInternal.h"
 
 namespace qk::test {
 namespace {
@@ -216,6 +217,51 @@ TEST_F(StdCtrlsTest, StandardControlsRoundTripThroughAFormFile) {
   std::string written = WriteComponentText(f);
   std::unique_ptr<TComponent> again(ReadComponentText(written));
   EXPECT_EQ(WriteComponentText(again.get()), written);
+}
+
+TEST_F(StdCtrlsTest, ImageSizesToItsPictureAndScrollBoxScrollsItsContent) {
+  auto* image = new TImage(form);
+  image->SetParent(form);
+  image->SetAutoSize(true);
+  TBitmap bitmap;
+  bitmap.SetSize(30, 20);
+  bitmap.Canvas()->Brush()->SetColor(clRed);
+  bitmap.Canvas()->FillRect({0, 0, 30, 20});
+  image->Picture()->SetBitmap(&bitmap);
+  EXPECT_EQ(image->Width(), 30);
+  EXPECT_EQ(image->Height(), 20);
+  EXPECT_TRUE(image->ControlStyle().Contains(csOpaque));
+  Flush();
+  TPoint at = detail::FormOffset(*image);
+  EXPECT_EQ(Headless().Screenshot(form->WindowHandle()).At(at.X + 5, at.Y + 5), 0xFF0000u);
+
+  auto* box = new TScrollBox(form);
+  box->SetParent(form);
+  box->SetBounds(100, 10, 100, 60);
+  auto* inside = new TLabel(form);
+  inside->SetParent(box);
+  inside->SetTop(50);
+  MoveTo(box, 20, 20);
+  Headless().Wheel(-120);  // one notch down scrolls the content up
+  EXPECT_EQ(box->ScrollPos().Y, 16);
+  EXPECT_EQ(inside->Top(), 34);
+  Headless().Wheel(240);  // not above the top
+  EXPECT_EQ(box->ScrollPos().Y, 0);
+  EXPECT_EQ(inside->Top(), 50);
+}
+
+TEST_F(StdCtrlsTest, MinimizeAndRestoreReachEveryWindowAndFireTheEvents) {
+  std::vector<std::string> events;
+  Application->OnMinimize = [&](TObject*) { events.push_back("min"); };
+  Application->OnRestore = [&](TObject*) { events.push_back("restore"); };
+  Application->Minimize();
+  EXPECT_EQ(Headless().Find(form->WindowHandle())->state, TPlatformWindowState::Minimized);
+  Application->Minimize();  // already minimised: nothing more
+  Application->Restore();
+  EXPECT_EQ(Headless().Find(form->WindowHandle())->state, TPlatformWindowState::Normal);
+  EXPECT_EQ(events, (std::vector<std::string>{"min", "restore"}));
+  Application->OnMinimize = nullptr;
+  Application->OnRestore = nullptr;
 }
 
 }  // namespace
