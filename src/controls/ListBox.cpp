@@ -261,7 +261,6 @@ void TCustomListBox::Paint() {
   c->Brush()->SetColor(Color());
   c->FillRect(r);
   c->Font()->Assign(Font());
-  int h = ItemHeight();
   for (int i = m_topIndex; i < m_items->Count(); ++i) {
     TRect ir = ItemRect(i);
     if (ir.Top >= r.Bottom) break;
@@ -278,7 +277,6 @@ void TCustomListBox::Paint() {
     }
     c->Brush()->SetStyle(bsSolid);
     if (selected && Focused()) c->DrawFocusRect(ir);
-    (void)h;
   }
 }
 

@@ -187,9 +187,7 @@ void TWinControl::CMEnabledChanged(TMessage& m) {
 void TWinControl::CMColorChanged(TMessage& m) {
   m_brush->SetColor(Color());
   TControl::CMColorChanged(m);
-  TMessage child{CM_PARENTCOLORCHANGED, 0, 0, 0};
   for (std::size_t i = 0; i < m_controls.size(); ++i) m_controls[i]->Perform(CM_PARENTCOLORCHANGED);
-  (void)child;
 }
 
 void TWinControl::CMFontChanged(TMessage& m) {

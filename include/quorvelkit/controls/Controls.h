@@ -248,7 +248,7 @@ class TControl : public TComponent {
 
   // Called after the bounds changed, before WM_SIZE is sent.
   virtual void Resize() {}
-  // The colour the control inherits (its parent's), for ParentColor.
+  // Scaling to another screen density; controls here keep their sizes.
   virtual void ChangeScale(int M, int D) { (void)M, (void)D; }
   void SetMouseCapture(bool v);
   bool MouseCapture() const;

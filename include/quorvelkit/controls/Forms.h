@@ -4,10 +4,6 @@
 // Screen and HintWindowClass.
 #pragma once
 
-#include <atomic>
-#include <deque>
-#include <mutex>
-
 #include "quorvelkit/controls/Controls.h"
 #include "quorvelkit/controls/Platform.h"
 #include "quorvelkit/gdi/Region.h"
