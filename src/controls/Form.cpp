@@ -267,8 +267,9 @@ void TCustomForm::PlatformMessage(TMessage& m) {
   // Platform input goes through the hooks first, then to the routing in
   // Dispatch. Size and move reports describe the window as the user left it.
   m_fromPlatform = m.Msg == WM_SIZE || m.Msg == WM_MOVE;
+  std::weak_ptr<void> alive = AliveToken();  // a handler may free the form
   CallWindowProc(m);
-  m_fromPlatform = false;
+  if (!alive.expired()) m_fromPlatform = false;
 }
 
 void TCustomForm::Dispatch(TMessage& m) {
@@ -326,43 +327,36 @@ void TCustomForm::Dispatch(TMessage& m) {
     return;
   }
   if (IsMouseMessage(m.Msg) && m.Result != -1 && m_routing == 0) {
-    ++m_routing;
-    try {
-      RouteMouse(m);
-    } catch (...) {
-      --m_routing;
-      throw;
-    }
-    --m_routing;
+    Routed(m, &TCustomForm::RouteMouse);
     return;
   }
   if ((m.Msg == WM_KEYDOWN || m.Msg == WM_SYSKEYDOWN || m.Msg == WM_KEYUP || m.Msg == WM_SYSKEYUP) &&
       m_routing == 0) {
-    ++m_routing;
-    try {
-      RouteKey(m);
-    } catch (...) {
-      --m_routing;
-      throw;
-    }
-    --m_routing;
+    Routed(m, &TCustomForm::RouteKey);
     return;
   }
   if ((m.Msg == WM_CHAR || m.Msg == WM_SYSCHAR) && m_routing == 0) {
-    ++m_routing;
-    try {
-      RouteChar(m);
-    } catch (...) {
-      --m_routing;
-      throw;
-    }
-    --m_routing;
+    Routed(m, &TCustomForm::RouteChar);
     return;
   }
   TWinControl::Dispatch(m);
 }
 
 // --- mouse routing
+
+void TCustomForm::Routed(TMessage& m, void (TCustomForm::*route)(TMessage&)) {
+  // The routing depth tells platform input from messages routed to the
+  // form itself; the form may be freed by a handler on the way.
+  std::weak_ptr<void> alive = AliveToken();
+  ++m_routing;
+  try {
+    (this->*route)(m);
+  } catch (...) {
+    if (!alive.expired()) --m_routing;
+    throw;
+  }
+  if (!alive.expired()) --m_routing;
+}
 
 void TCustomForm::UpdateHover(TControl* target) {
   if (target == m_mouseControl) return;

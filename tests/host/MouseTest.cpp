@@ -155,6 +155,22 @@ TEST_F(MouseTest, ControlFreedInItsOwnClickIsSafe) {
   EXPECT_EQ(form->MouseControl(), form);
 }
 
+TEST_F(MouseTest, FormFreedInItsOwnClickAndKeyHandlersIsSafe) {
+  auto* other = new TForm(nullptr);
+  other->SetBounds(500, 100, 200, 150);
+  other->Show();
+  other->OnClick = [](TObject* sender) { delete static_cast<TForm*>(sender); };
+  HWND h = other->Handle();
+  ClickOn(other);
+  EXPECT_EQ(FindControl(h), nullptr);
+  auto* third = new TForm(nullptr);
+  third->Show();
+  third->OnKeyPress = [](TObject* sender, char&) { delete static_cast<TForm*>(sender); };
+  Headless().Char('x');
+  Flush();
+  SUCCEED();
+}
+
 TEST_F(MouseTest, ContextClickPopsUpTheMenuAndAnItemClickFires) {
   auto* menu = new TPopupMenu(form);
   auto* item = new TMenuItem(form);

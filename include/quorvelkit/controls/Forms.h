@@ -132,6 +132,7 @@ class TCustomForm : public TWinControl, public IPlatformWindowClient {
  private:
   friend class TControl;
   friend class TApplication;
+  void Routed(TMessage& m, void (TCustomForm::*route)(TMessage&));
   void RouteMouse(TMessage& m);
   void UpdateHover(TControl* target);
   void RouteKey(TMessage& m);
