@@ -47,15 +47,22 @@ bool DisplayPresent() {
 
 THost::THost(THostKind kind, TClockMode clock) {
   if (kind == THostKind::Auto) kind = HostKindFromEnvironment();
-  if (kind == THostKind::Auto) kind = SdlAvailable() && DisplayPresent() ? THostKind::Sdl : THostKind::Headless;
+  bool detected = false;
+  if (kind == THostKind::Auto) {
+    detected = true;
+    kind = SdlAvailable() && DisplayPresent() ? THostKind::Sdl : THostKind::Headless;
+  }
   if (kind == THostKind::Sdl) {
 #ifdef QK_HAVE_SDL
     m_platform = TSdlPlatform::Create();
-    if (!m_platform) throw EInvalidOperation("sdl host: no display could be opened");
+    if (!m_platform && !detected) throw EInvalidOperation("sdl host: no display could be opened");
 #else
+    (void)detected;
     throw EInvalidOperation("sdl host: this build has no SDL backend");
 #endif
-  } else {
+  }
+  if (!m_platform) {
+    // Detection found a display that would not open: run headless instead.
     auto headless = std::make_unique<THeadlessPlatform>(clock);
     m_headless = headless.get();
     m_platform = std::move(headless);

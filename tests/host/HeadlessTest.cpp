@@ -129,6 +129,8 @@ TEST(HostSelection, NamesEnvironmentAndFallback) {
   if (host::SdlAvailable()) {
     setenv("DISPLAY", ":4095", 1);  // nothing listens there
     EXPECT_THROW(host::THost(host::THostKind::Sdl), EInvalidOperation);
+    host::THost fallback;  // detected, but it does not open: headless
+    EXPECT_EQ(fallback.Name(), "headless");
   }
   if (!saved.empty()) setenv("QK_HOST", saved.c_str(), 1);
   if (savedDisplay.empty()) {

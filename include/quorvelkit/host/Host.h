@@ -24,7 +24,8 @@ bool SdlAvailable();
 // Owns the running platform. One at a time per process; the previous
 // platform is put back on destruction. An explicit kind beats QK_HOST,
 // which beats detection. Asking for sdl where it cannot start raises
-// EInvalidOperation with the reason.
+// EInvalidOperation with the reason; a detected display that cannot be
+// opened falls back to headless.
 class THost {
  public:
   explicit THost(THostKind kind = THostKind::Auto, TClockMode clock = TClockMode::Real);
