@@ -31,8 +31,124 @@ struct Crossing {
   int dir = 0;
 };
 
-std::int64_t FloorDiv(std::int64_t n, std::int64_t d) {  // d > 0
-  return n >= 0 ? n / d : -((-n + d - 1) / d);
+// Floor of n / d for d > 0. Coordinates within kMaxShapeCoord keep both in
+// 32 bits, whose division is much cheaper; edges shallower than one column
+// per row need none at all.
+std::int64_t FloorDiv(std::int64_t n64, std::int64_t d64) {
+  const std::int32_t n = static_cast<std::int32_t>(n64), d = static_cast<std::int32_t>(d64);
+  if (n >= 0) return n < d ? 0 : n / d;
+  return n >= -d ? -1 : -((-n + d - 1) / d);
+}
+
+// Most fills are small: when every crossing of every row fits in a modest
+// scratch buffer, each edge writes its crossings straight into the buckets
+// of its rows (sized beforehand by counting), so that no active-edge list is
+// kept. A crossing is stored as 2 x + (edge runs down), which sorts by
+// column and keeps the direction for the winding rule. The stepping is the
+// same exact arithmetic as Edge::Step, in 32 bits: coordinates within
+// kMaxShapeCoord keep every term below 2^22.
+constexpr std::size_t kBucketCrossings = 1 << 16;
+
+bool FillByBuckets(const std::vector<Edge>& edges, int yMin, int yMax, FillMode mode,
+                   SpanList& out) {
+  const std::size_t rows = static_cast<std::size_t>(yMax - yMin);
+  std::size_t total = 0;
+  for (const Edge& e : edges) total += static_cast<std::size_t>(e.dy);
+  if (total > kBucketCrossings || rows > kBucketCrossings) return false;
+  thread_local std::vector<std::int32_t> tlStart, tlKeys;
+  std::vector<std::int32_t>& start = tlStart;
+  std::vector<std::int32_t>& keys = tlKeys;
+  start.assign(rows + 1, 0);
+  for (const Edge& e : edges) {
+    ++start[static_cast<std::size_t>(e.yTop - yMin)];
+    --start[static_cast<std::size_t>(e.yEnd - yMin)];
+  }
+  // Crossings per row, then where each row's bucket begins; `start[i]` is
+  // advanced as the bucket fills and ends where bucket i + 1 begins.
+  std::int32_t run = 0, at = 0;
+  for (std::size_t i = 0; i < rows; ++i) {
+    run += start[i];
+    start[i] = at;
+    at += run;
+  }
+  keys.resize(total);
+  std::int32_t* const key = keys.data();
+  std::int32_t* const fill = start.data();
+  for (const Edge& e : edges) {
+    const std::int32_t dy = static_cast<std::int32_t>(e.dy);
+    const std::int32_t stepQ = static_cast<std::int32_t>(e.stepQ);
+    const std::int32_t stepR = static_cast<std::int32_t>(e.stepR);
+    const std::int32_t down = e.dir > 0;
+    std::int32_t x = static_cast<std::int32_t>(e.x), r = 0;
+    std::int32_t* slot = fill + (e.yTop - yMin);
+    for (std::int32_t k = 0; k < dy; ++k) {
+      key[slot[k]++] = 2 * x + down;
+      r -= stepR;
+      const std::int32_t carry = r < 0;
+      r += carry * dy;
+      x += stepQ + carry;
+    }
+  }
+  // A row of n crossings yields fewer than n spans. They are gathered in
+  // scratch that only ever grows and copied out once, at their exact size.
+  thread_local std::vector<Span> tlSpans;
+  if (tlSpans.size() < total) tlSpans.resize(total);
+  Span* const span = tlSpans.data();
+  std::size_t nOut = 0;
+  std::int32_t begin = 0;
+  for (std::size_t i = 0; i < rows; ++i) {
+    const std::int32_t end = fill[i];
+    std::int32_t* const c = key + begin;
+    const std::int32_t n = end - begin;
+    begin = end;
+    // Two or four crossings are the common rows: sorted without branches,
+    // whose outcome would be a coin toss; longer rows by insertion.
+    auto order = [c](int a, int b) {
+      const std::int32_t lo = std::min(c[a], c[b]), hi = std::max(c[a], c[b]);
+      c[a] = lo;
+      c[b] = hi;
+    };
+    if (n == 2) {
+      order(0, 1);
+    } else if (n == 4) {
+      order(0, 1);
+      order(2, 3);
+      order(0, 2);
+      order(1, 3);
+      order(1, 2);
+    } else {
+      for (std::int32_t a = 1; a < n; ++a) {
+        const std::int32_t v = c[a];
+        std::int32_t b = a;
+        while (b > 0 && c[b - 1] > v) {
+          c[b] = c[b - 1];
+          --b;
+        }
+        c[b] = v;
+      }
+    }
+    const int y = yMin + static_cast<int>(i);
+    const std::size_t rowStart = nOut;
+    auto add = [&](std::int32_t x0, std::int32_t x1) {
+      if (x1 <= x0) return;
+      if (nOut > rowStart && span[nOut - 1].x1 >= x0) {
+        span[nOut - 1].x1 = std::max(span[nOut - 1].x1, static_cast<int>(x1));
+      } else {
+        span[nOut++] = {y, static_cast<int>(x0), static_cast<int>(x1)};
+      }
+    };
+    if (mode == FillMode::Alternate) {
+      for (std::int32_t a = 0; a + 1 < n; a += 2) add(c[a] >> 1, c[a + 1] >> 1);
+    } else {
+      int wind = 0;
+      for (std::int32_t a = 0; a + 1 < n; ++a) {
+        wind += (c[a] & 1) ? 1 : -1;
+        if (wind != 0) add(c[a] >> 1, c[a + 1] >> 1);
+      }
+    }
+  }
+  out.assign(span, span + nOut);
+  return true;
 }
 
 }  // namespace
@@ -53,13 +169,13 @@ SpanList PolyPolygonInterior(std::span<const TPoint> pts, std::span<const int> c
     if (c < 0 || at + static_cast<std::size_t>(c) > pts.size()) break;
     for (int k = 0; k < c; ++k) {
       const TPoint a = pts[at + static_cast<std::size_t>(k)];
-      const TPoint b = pts[at + static_cast<std::size_t>((k + 1) % c)];
+      const TPoint b = pts[at + static_cast<std::size_t>(k + 1 == c ? 0 : k + 1)];
       CheckCoord(a.X);
       CheckCoord(a.Y);
       if (a.Y == b.Y) continue;
       const TPoint& top = a.Y < b.Y ? a : b;
       const TPoint& bot = a.Y < b.Y ? b : a;
-      Edge e;
+      Edge& e = edges.emplace_back();
       e.dir = b.Y > a.Y ? 1 : -1;
       e.yTop = top.Y;
       e.yEnd = bot.Y;
@@ -72,12 +188,17 @@ SpanList PolyPolygonInterior(std::span<const TPoint> pts, std::span<const int> c
       // fraction stepR / dy, which carries into x once the remainder runs out.
       e.stepQ = FloorDiv(dx, e.dy);
       e.stepR = dx - e.stepQ * e.dy;
-      edges.push_back(e);
     }
     at += static_cast<std::size_t>(c);
   }
   SpanList out;
   if (edges.empty()) return out;
+  int yMin = edges.front().yTop, yMax = edges.front().yEnd;
+  for (const Edge& e : edges) {
+    yMin = std::min(yMin, e.yTop);
+    yMax = std::max(yMax, e.yEnd);
+  }
+  if (FillByBuckets(edges, yMin, yMax, mode, out)) return out;
   // By top row; the order among equal tops does not matter, and short edge
   // lists sort fastest by insertion.
   if (edges.size() <= 32) {
@@ -93,8 +214,6 @@ SpanList PolyPolygonInterior(std::span<const TPoint> pts, std::span<const int> c
   } else {
     std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.yTop < b.yTop; });
   }
-  int yMin = edges.front().yTop, yMax = yMin;
-  for (const Edge& e : edges) yMax = std::max(yMax, e.yEnd);
   out.reserve(static_cast<std::size_t>(yMax - yMin) * 2);
   active.resize(edges.size());
   xs.resize(edges.size());
