@@ -71,7 +71,7 @@ bool FillByBuckets(const std::vector<Edge>& edges, int yMin, int yMax, FillMode 
     start[i] = at;
     at += run;
   }
-  keys.resize(total);
+  if (keys.size() < total) keys.resize(total);
   std::int32_t* const key = keys.data();
   std::int32_t* const fill = start.data();
   for (const Edge& e : edges) {
