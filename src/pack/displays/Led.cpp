@@ -115,7 +115,9 @@ void TqLed::writeLedOn(bool value) {
   if (value == m_on) return;
   m_on = value;
   Refresh();
-  if (OnChange) OnChange(this);
+  // A copy runs, so a handler may free the LED (and this handler with it).
+  TNotifyEvent handler = OnChange;
+  if (handler) handler(this);
 }
 
 // --- blinking

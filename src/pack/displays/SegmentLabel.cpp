@@ -112,8 +112,8 @@ void TqCustomSegmentLabel::SetCount(int n) {
 }
 
 void TqCustomSegmentLabel::WireDigit(TqSegment* digit) {
-  // Each relay may rebuild the row or free the label: the label is only
-  // touched again while it is alive.
+  // Each relay may rebuild the row or free the label: the handler runs as a
+  // copy, and the label is only touched again while it is alive.
   auto relay = [this](auto&& call) {
     std::weak_ptr<void> alive = AliveToken();
     ++m_relaying;
@@ -130,27 +130,27 @@ void TqCustomSegmentLabel::WireDigit(TqSegment* digit) {
   };
   digit->OnMouseDown = [this, relay](TObject*, TMouseButton b, TShiftState s, int x, int y) {
     relay([&] {
-      if (OnMouseDown) OnMouseDown(this, b, s, x, y);
+      if (auto h = OnMouseDown) h(this, b, s, x, y);
     });
   };
   digit->OnMouseUp = [this, relay](TObject*, TMouseButton b, TShiftState s, int x, int y) {
     relay([&] {
-      if (OnMouseUp) OnMouseUp(this, b, s, x, y);
+      if (auto h = OnMouseUp) h(this, b, s, x, y);
     });
   };
   digit->OnMouseMove = [this, relay](TObject*, TShiftState s, int x, int y) {
     relay([&] {
-      if (OnMouseMove) OnMouseMove(this, s, x, y);
+      if (auto h = OnMouseMove) h(this, s, x, y);
     });
   };
   digit->OnClick = [this, relay](TObject*) {
     relay([&] {
-      if (OnClick) OnClick(this);
+      if (auto h = OnClick) h(this);
     });
   };
   digit->OnDblClick = [this, relay](TObject*) {
     relay([&] {
-      if (OnDblClick) OnDblClick(this);
+      if (auto h = OnDblClick) h(this);
     });
   };
 }
@@ -408,7 +408,9 @@ void TqSegmentClock::Setnow() {
 }
 
 void TqSegmentClock::DoChange() {
-  if (OnTimeChange) OnTimeChange(this);
+  // A copy runs, so a handler may free the clock (and this handler with it).
+  TNotifyEvent handler = OnTimeChange;
+  if (handler) handler(this);
 }
 
 }  // namespace qk

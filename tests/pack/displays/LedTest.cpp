@@ -146,6 +146,20 @@ TEST_F(LedTest, BlinkingHandlerMayStopTheBlinkFromOnChange) {
   EXPECT_TRUE(led->Enabled());
 }
 
+TEST_F(LedTest, BlinkingHandlerMayFreeTheLed) {
+  form->Show();
+  TqLed* led = NewLed();
+  bool freed = false;
+  led->OnChange = [&](TObject*) {
+    qk::Free(led);
+    freed = true;
+  };
+  led->SetBlink(true);
+  Run(1200);
+  EXPECT_TRUE(freed);
+  EXPECT_EQ(form->ControlCount(), 0);
+}
+
 TEST_F(LedTest, InTheDesignerBlinkStartsAndAnIntervalChangeStopsIt) {
   form->Show();
   TqLed* led = NewLed();

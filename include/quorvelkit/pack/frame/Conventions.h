@@ -10,7 +10,9 @@
 namespace qk {
 
 // Adds OnMouseEnter and OnMouseLeave to a control base. The handlers run the
-// inherited handler first, then the event with the component as Sender.
+// inherited handler first, then the event with the component as Sender. As
+// with every event of the pack, a copy of the handler runs, so a handler may
+// free the component.
 template <class Base>
 class TqMouseEnterLeave : public Base {
  public:
@@ -21,11 +23,11 @@ class TqMouseEnterLeave : public Base {
  protected:
   void CMMouseEnter(TMessage& Message) override {
     Base::CMMouseEnter(Message);
-    if (OnMouseEnter) OnMouseEnter(this);
+    if (TNotifyEvent handler = OnMouseEnter) handler(this);
   }
   void CMMouseLeave(TMessage& Message) override {
     Base::CMMouseLeave(Message);
-    if (OnMouseLeave) OnMouseLeave(this);
+    if (TNotifyEvent handler = OnMouseLeave) handler(this);
   }
 };
 
@@ -58,7 +60,7 @@ void PublishMouseEnterLeave(TPublisher<C>& p) {
 // The last step of a Paint that publishes OnPaint: the component's own
 // drawing is already on its Canvas, so the handler draws over it.
 inline void DoOnPaint(TObject* Sender, const TNotifyEvent& OnPaint) {
-  if (OnPaint) OnPaint(Sender);
+  if (TNotifyEvent handler = OnPaint) handler(Sender);
 }
 
 }  // namespace qk
