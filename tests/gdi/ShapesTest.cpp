@@ -127,6 +127,36 @@ TEST(ShapesTest, PolygonFillKeepsTopLeftEdgesOnly) {
   EXPECT_EQ(Of(PolyPolygonInterior(square, counts, FillMode::Alternate)), want);
 }
 
+// Small fills and large fills are scan converted by different loops. A
+// shape filled alone (small) must come out the same when a tall sliver far
+// below it pushes the same call onto the large-fill loop.
+TEST(ShapesTest, SmallAndLargeFillsAgree) {
+  const std::vector<std::vector<TPoint>> shapes = {
+      {{20, 2}, {9, 35}, {37, 14}, {3, 14}, {31, 35}},              // self-crossing star
+      {{-7, -9}, {5, -30}, {14, -3}, {2, 8}, {-3, -1}, {-12, 4}},  // negative columns
+      {{0, 0}, {40, 1}, {3, 2}, {41, 3}, {2, 4}, {39, 5}, {1, 6}},  // many crossings a row
+      {{5, 0}, {6, 0}, {6, 20}, {5, 20}},                             // one column wide
+  };
+  const TPoint sliver[] = {{0, 100}, {2, 100}, {1, 100100}};
+  for (const auto& shape : shapes) {
+    std::vector<TPoint> both(shape);
+    both.insert(both.end(), std::begin(sliver), std::end(sliver));
+    const int counts[] = {static_cast<int>(shape.size()), 3};
+    for (FillMode mode : {FillMode::Alternate, FillMode::Winding}) {
+      const SpanList alone = PolygonInterior(shape, mode);
+      const SpanList large = PolyPolygonInterior(both, counts, mode);
+      ASSERT_TRUE(WellFormed(alone));
+      ASSERT_TRUE(WellFormed(large));
+      SpanList top;
+      for (const Span& sp : large) {
+        if (sp.y < 100) top.push_back(sp);
+      }
+      EXPECT_EQ(Of(top), Of(alone)) << "shape at " << shape[0].X << "," << shape[0].Y;
+      EXPECT_EQ(top.size(), alone.size());
+    }
+  }
+}
+
 TEST(ShapesTest, RoundRectsRangeFromRectangleToEllipse) {
   // Corners of zero or one pixel make a plain frame.
   Pixels frame;
