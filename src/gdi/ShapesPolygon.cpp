@@ -103,19 +103,25 @@ bool FillByBuckets(const std::vector<Edge>& edges, int yMin, int yMax, FillMode 
     begin = end;
     // Two or four crossings are the common rows: sorted without branches,
     // whose outcome would be a coin toss; longer rows by insertion.
-    auto order = [c](int a, int b) {
-      const std::int32_t lo = std::min(c[a], c[b]), hi = std::max(c[a], c[b]);
-      c[a] = lo;
-      c[b] = hi;
+    auto order = [](std::int32_t& a, std::int32_t& b) {
+      const std::int32_t lo = std::min(a, b);
+      b = std::max(a, b);
+      a = lo;
     };
     if (n == 2) {
-      order(0, 1);
+      order(c[0], c[1]);
     } else if (n == 4) {
-      order(0, 1);
-      order(2, 3);
-      order(0, 2);
-      order(1, 3);
-      order(1, 2);
+      // In registers: a network through memory would wait on its own stores.
+      std::int32_t a0 = c[0], a1 = c[1], a2 = c[2], a3 = c[3];
+      order(a0, a1);
+      order(a2, a3);
+      order(a0, a2);
+      order(a1, a3);
+      order(a1, a2);
+      c[0] = a0;
+      c[1] = a1;
+      c[2] = a2;
+      c[3] = a3;
     } else {
       for (std::int32_t a = 1; a < n; ++a) {
         const std::int32_t v = c[a];
