@@ -36,6 +36,7 @@ std::unique_ptr<TForm> CalculatorPage(const TPageContext& ctx) {
   Heading(f, 12, 10, "TqCalc: an expression evaluated as it is typed");
   Caption(f, 12, 38, "Expression:");
   auto* edit = Put<TEdit>(f, f, 90, 34, 458, 21);
+  edit->Font()->SetColor(clWindowText);  // dark text on the white field
   TPanel* bezel = Bezel(f, 12, 64, 536, 96);
   auto* dots = Put<TqkDotLabel>(bezel, f, 10, 8, 23, 29);
   dots->SetSize(0);
@@ -69,7 +70,8 @@ std::unique_ptr<TForm> CalculatorPage(const TPageContext& ctx) {
   TPanel* table = Bezel(f, 12, 216, 536, 204);
   auto* examples = new TqCalc(f);
   examples->SetFormatLine("%.8g");
-  const char* lines[] = {"2*(3+4)", "SIN(PI/6)+A", "1/0", "(1+2", "FOO(1)", "2*"};
+  // Every result is pushed, a failed one too, so the good lines come last.
+  const char* lines[] = {"1/0", "(1+2", "FOO(1)", "2*", "2*(3+4)", "SIN(PI/6)+A"};
   int top = 8;
   for (const char* line : lines) {
     examples->SetCalcLine(line);

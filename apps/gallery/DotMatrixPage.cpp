@@ -58,7 +58,7 @@ int SignalLevel(int meter, int tick) {
 
 std::unique_ptr<TForm> DotMatrixPage(const TPageContext& ctx) {
   auto form = NewPanelForm("DotMatrix", "Quorvelkit gallery: dot-matrix displays and peak meters",
-                           200, 150, 680, 476);
+                           200, 150, 680, 428);
   TForm* f = form.get();
 
   Heading(f, 12, 10, "TqkDotSegment: one 7 x 9 character, three dot styles");
@@ -79,14 +79,14 @@ std::unique_ptr<TForm> DotMatrixPage(const TPageContext& ctx) {
   TPanel* labels = Bezel(f, 12, 144, 420, 124);
   auto* title = Row<TqkDotLabel>(labels, f, 10, 10, 11, 1, qkdsRound, kGreen);
   title->SetCaption("Quorvelland");
-  auto* message = Row<TqkDotLabel>(labels, f, 10, 48, 16, 0, qkdsRect, kAmber);
+  auto* message = Row<TqkDotLabel>(labels, f, 10, 48, 16, 1, qkdsRect, kAmber);
   message->SetCaption("Dot matrix 7x9 !");
-  auto* small = Row<TqkDotLabel>(labels, f, 10, 80, 12, 0, qkdsDot, kCyan);
-  small->SetCaption("<Gap> on:off");
-  auto* nogap = Row<TqkDotLabel>(labels, f, 250, 80, 4, 0, qkdsDot, kCyan);
+  auto* gap = Row<TqkDotLabel>(labels, f, 10, 86, 6, 1, qkdsDot, kCyan);
+  gap->SetCaption("GAP ON");
+  auto* nogap = Row<TqkDotLabel>(labels, f, 168, 86, 7, 1, qkdsDot, kCyan);
   nogap->SetGap(false);
-  nogap->SetCaption("OFF");
-  Caption(f, 12, 272, "Round dots;  square dots at size 0;  small dots with and without the gap");
+  nogap->SetCaption("GAP OFF");
+  Caption(f, 12, 272, "Round dots;  square dots;  small dots with and without the gap");
 
   Heading(f, 12, 300, "TqkDotClock: the time of day");
   TPanel* clocks = Bezel(f, 12, 320, 420, 64);

@@ -29,7 +29,7 @@ struct LedRow {
 }  // namespace
 
 std::unique_ptr<TForm> LedPage(const TPageContext& ctx) {
-  auto form = NewPanelForm("Leds", "Quorvelkit gallery: LEDs", 120, 90, 584, 420);
+  auto form = NewPanelForm("Leds", "Quorvelkit gallery: LEDs", 120, 90, 584, 444);
   TForm* f = form.get();
   Heading(f, 12, 10, "TqLed: eight colours, two styles, lit and dark");
 
