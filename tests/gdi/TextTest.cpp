@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "common/Golden.h"
 #include "quorvelkit/gdi/Image.h"
 #include "quorvelkit/gdi/TextLayout.h"
 #include "quorvelkit/rtl/CodePage.h"
@@ -41,34 +42,7 @@ TRect Ink(const Surface& s, Pixel background = 0xFFFFFF) {
 }
 
 void ExpectGolden(const Surface& actual, const std::string& name) {
-  const std::filesystem::path golden =
-      std::filesystem::path(QK_SOURCE_DIR) / "tests/golden/text" / (name + ".png");
-  const char* update = std::getenv("QK_UPDATE_GOLDEN");
-  if (update && std::string(update) == "1") {
-    WriteFileBytes(golden.string(), WritePng(actual));
-    return;
-  }
-  ASSERT_TRUE(std::filesystem::exists(golden))
-      << golden << " is missing; run with QK_UPDATE_GOLDEN=1 to create it";
-  const Surface want = ReadPng(ReadFileBytes(golden.string()));
-  int differ = 0;
-  Surface diff(actual.Width(), actual.Height());
-  const bool sameSize = want.Width() == actual.Width() && want.Height() == actual.Height();
-  for (int y = 0; sameSize && y < actual.Height(); ++y)
-    for (int x = 0; x < actual.Width(); ++x) {
-      const bool same = want.At(x, y) == actual.At(x, y);
-      differ += !same;
-      diff.Set(x, y, same ? ((actual.At(x, y) >> 2) & 0x3F3F3F) | 0xC0C0C0 : 0xFF0000);
-    }
-  if (sameSize && differ == 0) return;
-  const auto out = std::filesystem::path(QK_BINARY_DIR) / "golden-out/text";
-  std::filesystem::create_directories(out);
-  WriteFileBytes((out / (name + ".actual.png")).string(), WritePng(actual));
-  if (sameSize) WriteFileBytes((out / (name + ".diff.png")).string(), WritePng(diff));
-  ADD_FAILURE() << name << ": "
-                << (sameSize ? std::to_string(differ) + " pixels differ"
-                             : std::string("size differs"))
-                << "; actual and diff images in " << out;
+  test::ExpectGolden(actual, "text/" + name);
 }
 
 TEST(Font, MapsClassicFacesAndFallsBack) {

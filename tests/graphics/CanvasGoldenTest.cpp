@@ -5,7 +5,7 @@
 
 #include "quorvelkit/gdi/TextLayout.h"
 #include "quorvelkit/graphics/Bitmap.h"
-#include "support/Golden.h"
+#include "common/Golden.h"
 
 namespace qk {
 namespace {
@@ -54,7 +54,7 @@ TEST(CanvasGolden, TextFramesAndBitmaps) {
   c->Font()->SetEscapement(-200);
   c->TextOut(116, 70, "Tilted down");
 
-  testing::ExpectGolden(scene.Image(), "graphics", "canvas_scene");
+  test::ExpectGolden(scene.Image(), "graphics/canvas_scene");
 }
 
 }  // namespace
