@@ -200,7 +200,7 @@ class Formatter {
         break;
       }
       m_out.append(m_fmt.substr(i, pct - i));
-      i = Spec(pct + 1);
+      i = Directive(pct + 1);
     }
     return std::move(m_out);
   }
@@ -238,7 +238,7 @@ class Formatter {
   }
 
   // Parses one specifier whose "%" precedes position i; returns the position after it.
-  std::size_t Spec(std::size_t i) {
+  std::size_t Directive(std::size_t i) {
     if (i < m_fmt.size() && m_fmt[i] == '%') {
       m_out += '%';
       return i + 1;
