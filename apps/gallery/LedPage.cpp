@@ -29,7 +29,7 @@ struct LedRow {
 }  // namespace
 
 std::unique_ptr<TForm> LedPage(const TPageContext& ctx) {
-  auto form = NewPanelForm("Leds", "Quorvelkit gallery: LEDs", 120, 90, 584, 444);
+  auto form = NewPanelForm("Leds", "Quorvelkit gallery: LEDs", 120, 90, 552, 444);
   TForm* f = form.get();
   Heading(f, 12, 10, "TqLed: eight colours, two styles, lit and dark");
 
@@ -57,7 +57,7 @@ std::unique_ptr<TForm> LedPage(const TPageContext& ctx) {
   // Status lamps as they are used on a panel: a caption beside each, one
   // blinking by itself and a large one with the steel rim.
   Heading(f, 12, top + 4, "In use");
-  TPanel* status = Bezel(f, 12, top + 24, 560, 64);
+  TPanel* status = Bezel(f, 12, top + 24, 528, 64);
   struct Lamp {
     const char* caption;
     LedColorType colour;
@@ -78,7 +78,7 @@ std::unique_ptr<TForm> LedPage(const TPageContext& ctx) {
     Caption(status, x + 28, 25, lamp.caption);
     x += 112;
   }
-  auto* big = Put<TqLed>(status, f, 496, 6, 52, 52);
+  auto* big = Put<TqLed>(status, f, 462, 6, 52, 52);
   big->WriteLedColor(lctBlue);
   big->SetSteel(true);
   big->writeLedOn(true);

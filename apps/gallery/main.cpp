@@ -2,6 +2,7 @@
 // by default; with --png DIR every form is rendered headless to
 // DIR/<name>.png and the program exits.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -19,6 +20,7 @@ using namespace qk;
 int Usage() {
   std::fprintf(stderr,
                "usage: quorvelkit-gallery [--png DIR] [--host headless|sdl|auto] [--page NAME]\n"
+               "                          [--quit-after MS]\n"
                "pages:");
   for (const gallery::TGalleryPage& page : gallery::GalleryPages())
     std::fprintf(stderr, " %s", page.name.c_str());
@@ -36,6 +38,7 @@ bool KnownPage(const std::string& name) {
 
 int main(int argc, char** argv) {
   std::string pngDir, hostName, pageName;
+  long quitAfter = 0;  // milliseconds of live running; 0 runs until closed
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--png" && i + 1 < argc) {
@@ -45,6 +48,10 @@ int main(int argc, char** argv) {
     } else if (arg == "--page" && i + 1 < argc) {
       pageName = argv[++i];
       if (!KnownPage(pageName)) return Usage();
+    } else if (arg == "--quit-after" && i + 1 < argc) {
+      char* end = nullptr;
+      quitAfter = std::strtol(argv[++i], &end, 10);
+      if (*end != '\0' || quitAfter <= 0 || quitAfter > 86'400'000) return Usage();
     } else {
       return Usage();
     }
@@ -77,6 +84,8 @@ int main(int argc, char** argv) {
     // Every page gets a window; closing the first one ends the gallery.
     Application->SetMainForm(forms.front().get());
     for (auto it = forms.rbegin(); it != forms.rend(); ++it) (*it)->Show();
+    if (quitAfter > 0)
+      Application->SetTimer(static_cast<int>(quitAfter), [] { Application->Terminate(); });
     Application->Run();
     Application->SetMainForm(nullptr);
     return 0;
