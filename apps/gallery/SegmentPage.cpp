@@ -1,6 +1,10 @@
 // The segment page: TqSegment digits in several sizes, colours and dots,
 // TqSegmentLabel rows, and TqSegmentClock with and without seconds.
+#include <cstdio>
+#include <memory>
+
 #include "Gallery.h"
+#include "quorvelkit/controls/Application.h"
 
 #include "quorvelkit/Qseg.h"
 
@@ -69,8 +73,24 @@ std::unique_ptr<TForm> SegmentPage(const TPageContext& ctx) {
   reading->SetCaption("-12.750");  // the point folds onto the digit before it
   auto* word = Row<TqSegmentLabel>(labels, f, 250, 8, 8, 1, kAmber);
   word->SetCaption("LEVEL 42");
-  auto* freq = Row<TqSegmentLabel>(labels, f, 250, 46, 8, 2, kBlue);
-  freq->SetCaption("88.50 MHZ");
+  auto* freq = Row<TqSegmentLabel>(labels, f, 250, 46, 9, 2, kBlue);
+  freq->SetCaption(" 88.50 MHZ");
+  if (ctx.live) {
+    // A tuner sweeping the band and a level that counts, on the
+    // message-loop timer, so the rows are seen changing their captions.
+    auto* sweep = new TTimer(f);
+    sweep->SetInterval(150);
+    auto step = std::make_shared<int>(0);
+    sweep->SetOnTimer([freq, word, step](TObject*) {
+      ++*step;
+      const int centiMHz = 8750 + (*step * 5) % 2050;  // 87.50 to 107.95
+      char text[16];
+      std::snprintf(text, sizeof text, "%3d.%02d MHZ", centiMHz / 100, centiMHz % 100);
+      freq->SetCaption(text);
+      std::snprintf(text, sizeof text, "LEVEL %2d", (*step / 4) % 100);
+      word->SetCaption(text);
+    });
+  }
   Caption(f, 12, 314, "Ten digits;  six digits with a folded point;  amber and blue rows");
 
   Heading(f, 12, 340, "TqSegmentClock: the time of day");
