@@ -29,8 +29,8 @@ std::string CodeText(const TqCalc& calc) {
 
 std::unique_ptr<TForm> CalculatorPage(const TPageContext& ctx) {
   (void)ctx;  // the page answers typing, it does not animate
-  auto form = NewPanelForm("Calculator", "Quorvelkit gallery: expression calculator", 240, 180,
-                           560, 456);
+  auto form =
+      NewPanelForm("Calculator", "Quorvelkit gallery: expression calculator", 240, 180, 560, 456);
   TForm* f = form.get();
 
   Heading(f, 12, 10, "TqCalc: an expression evaluated as it is typed");

@@ -34,8 +34,8 @@ TqkDotSegment* Cell(TWinControl* parent, TComponent* owner, int l, int t, char c
 }
 
 template <class L>
-L* Row(TWinControl* parent, TComponent* owner, int l, int t, int chars, int size,
-       qkDotStyle style, Tube tube) {
+L* Row(TWinControl* parent, TComponent* owner, int l, int t, int chars, int size, qkDotStyle style,
+       Tube tube) {
   auto* row = Put<L>(parent, owner, l, t, 23, 29);
   row->SetSize(size);
   row->SetElements(chars);
@@ -49,8 +49,8 @@ L* Row(TWinControl* parent, TComponent* owner, int l, int t, int chars, int size
 // different for each, so neighbouring meters do not move together.
 int SignalLevel(int meter, int tick) {
   const double t = tick * 0.05 + meter * 1.7;
-  const double v = 0.5 + 0.28 * std::sin(t * 1.3) + 0.15 * std::sin(t * 3.1 + 0.4) +
-                   0.07 * std::sin(t * 7.9);
+  const double v =
+      0.5 + 0.28 * std::sin(t * 1.3) + 0.15 * std::sin(t * 3.1 + 0.4) + 0.07 * std::sin(t * 7.9);
   return static_cast<int>(std::lround(std::clamp(v, 0.0, 1.0) * 100));
 }
 

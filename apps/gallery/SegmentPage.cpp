@@ -63,7 +63,8 @@ std::unique_ptr<TForm> SegmentPage(const TPageContext& ctx) {
   const char glyphs[] = "AKQ%+*Z?$";
   for (int i = 0; i < 9; ++i)
     Digit(digits, f, 254 + i * 40, 41, static_cast<qChar>(glyphs[i]), 2, tubes[i]);
-  Caption(f, 12, 146, "Size 1, 2, 3;  point;  colon;  letters and signs in red, amber, blue, green");
+  Caption(f, 12, 146,
+          "Size 1, 2, 3;  point;  colon;  letters and signs in red, amber, blue, green");
 
   Heading(f, 12, 172, "TqSegmentLabel: a caption on a row of digits");
   TPanel* labels = Bezel(f, 12, 192, 616, 118);
