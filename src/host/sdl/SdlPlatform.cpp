@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "quorvelkit/rtl/CodePage.h"
 
@@ -269,6 +270,17 @@ void TSdlPlatform::Deliver(HWND window, TMessage message) {
 void TSdlPlatform::Dispatch(const void* raw) {
   const SDL_Event& e = *static_cast<const SDL_Event*>(raw);
   switch (e.type) {
+    case SDL_QUIT: {
+      // SIGINT, SIGTERM or the desktop asking the program to end: every
+      // form is asked to close, as if its window's close box were pressed,
+      // so closing the main form ends the application the usual way.
+      // Handles are collected first: closing a form may destroy windows.
+      std::vector<HWND> open;
+      for (const auto& [h, w] : m_windows)
+        if (w.client) open.push_back(h);
+      for (HWND h : open) Deliver(h, {WM_CLOSE, 0, 0, 0});
+      break;
+    }
     case SDL_MOUSEMOTION: {
       HWND h = m_capture ? m_capture : FromSdlId(e.motion.windowID);
       int x = e.motion.x, y = e.motion.y;
