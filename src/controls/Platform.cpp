@@ -1,6 +1,7 @@
-// The fallback platform and the installed-platform switch.
-// The fallback keeps windows as numbers only: nothing is shown, presenting
-// drops the pixels, waits sleep on a condition variable against real time.
+// The null platform, which is also the fallback, and the installed-platform
+// switch. The null platform keeps windows as numbers only: nothing is shown,
+// presenting drops the pixels, waits sleep on a condition variable against
+// real time.
 #include "quorvelkit/controls/Platform.h"
 
 #include <chrono>
@@ -28,62 +29,50 @@ int TPlatform::GetSystemMetrics(int index) const {
   }
 }
 
-namespace {
-
-class TFallbackPlatform final : public TPlatform {
- public:
-  std::string Name() const override { return "none"; }
-  HWND CreateWindow(IPlatformWindowClient*, const TPlatformWindowParams&) override { return ++m_next; }
-  void DestroyWindow(HWND) override {}
-  void ShowWindow(HWND, bool) override {}
-  void SetWindowBounds(HWND, const TRect&) override {}
-  void SetWindowCaption(HWND, const std::string&) override {}
-  void SetWindowBorder(HWND, TPlatformBorder, bool) override {}
-  void SetWindowState(HWND, TPlatformWindowState) override {}
-  void SetWindowSizeLimits(HWND, TSize, TSize) override {}
-  void SetWindowHitTest(HWND, bool) override {}
-  void BringWindowToFront(HWND) override {}
-  void Present(HWND, const gdi::Surface&, const TRect&) override {}
-  void PumpEvents() override {}
-  void WaitEvents(std::int64_t timeoutMs) override {
-    std::unique_lock lock(m_mutex);
-    auto woken = [this] { return m_woken; };
-    if (timeoutMs < 0) {
-      m_cv.wait(lock, woken);
-    } else {
-      m_cv.wait_for(lock, std::chrono::milliseconds(timeoutMs), woken);
-    }
-    m_woken = false;
-  }
-  void Wake() override {
-    {
-      std::lock_guard lock(m_mutex);
-      m_woken = true;
-    }
-    m_cv.notify_all();
-  }
-  std::int64_t TickCount() const override {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now() - m_start).count();
-  }
-  TSize ScreenSize() const override { return {1024, 768}; }
-  TPoint CursorPos() const override { return {}; }
-  void SetCursorShape(int) override {}
-  void SetCapture(HWND) override {}
-  void ReleaseCapture() override {}
-
- private:
-  HWND m_next = 0;
-  std::mutex m_mutex;
-  std::condition_variable m_cv;
-  bool m_woken = false;
-  std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
+struct TNullPlatform::TWaiter {
+  std::mutex mutex;
+  std::condition_variable cv;
+  bool woken = false;
+  std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
 };
+
+TNullPlatform::TNullPlatform() : m_waiter(std::make_unique<TWaiter>()) {}
+TNullPlatform::~TNullPlatform() = default;
+
+HWND TNullPlatform::CreateWindow(IPlatformWindowClient*, const TPlatformWindowParams&) {
+  return ++m_next;
+}
+
+void TNullPlatform::WaitEvents(std::int64_t timeoutMs) {
+  std::unique_lock lock(m_waiter->mutex);
+  auto woken = [this] { return m_waiter->woken; };
+  if (timeoutMs < 0) {
+    m_waiter->cv.wait(lock, woken);
+  } else {
+    m_waiter->cv.wait_for(lock, std::chrono::milliseconds(timeoutMs), woken);
+  }
+  m_waiter->woken = false;
+}
+
+void TNullPlatform::Wake() {
+  {
+    std::lock_guard lock(m_waiter->mutex);
+    m_waiter->woken = true;
+  }
+  m_waiter->cv.notify_all();
+}
+
+std::int64_t TNullPlatform::TickCount() const {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now() - m_waiter->start).count();
+}
+
+namespace {
 
 TPlatform* g_installed = nullptr;
 
-TFallbackPlatform& Fallback() {
-  static TFallbackPlatform fallback;
+TNullPlatform& Fallback() {
+  static TNullPlatform fallback;
   return fallback;
 }
 

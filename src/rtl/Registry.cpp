@@ -11,10 +11,12 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #include "quorvelkit/rtl/Exceptions.h"
 #include "quorvelkit/rtl/StringList.h"
+#include "RegistryText.h"
 
 namespace qk {
 
@@ -22,19 +24,9 @@ namespace {
 
 constexpr std::size_t kMaxFileSize = 64u << 20;
 
-struct Value {
-  std::string name;
-  bool isInteger = false;
-  std::string text;
-  std::int32_t number = 0;
-};
-
-struct Key {
-  std::string path;  // root name first, e.g. HKEY_CURRENT_USER\Software
-  std::vector<Value> values;
-};
-
-using Store = std::vector<Key>;
+using registry::Key;
+using registry::Store;
+using registry::Value;
 
 char Lower(char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
@@ -148,7 +140,7 @@ class Parser {
         if (line.back() != ']') Fail("a key line must end with \"]\"");
         const std::string path(Trim(line.substr(1, line.size() - 2)));
         if (!ValidPath(path)) Fail("malformed key name");
-        current = &EnsureKey(store, path);
+        current = &AddKey(store, path);
         continue;
       }
       if (!current) Fail("a value appears before any [key] line");
@@ -157,9 +149,31 @@ class Parser {
     return store;
   }
 
+  // Like EnsureKey, but through an index of the keys read so far, so that a
+  // large file parses in linear time rather than quadratic.
+  Key& AddKey(Store& store, const std::string& path) {
+    std::size_t pos = path.find('\\');
+    while (true) {
+      const std::string part = path.substr(0, pos);
+      auto [it, added] = m_keys.try_emplace(Folded(part), store.size());
+      if (added) store.push_back({part, {}});
+      if (pos == std::string::npos) return store[it->second];
+      pos = path.find('\\', pos + 1);
+    }
+  }
+
+  static std::string Folded(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = Lower(c);
+    return out;
+  }
+
   static bool ValidPath(std::string_view path) {
     if (path.empty() || path.front() == '\\' || path.back() == '\\') return false;
     if (path.find("\\\\") != std::string_view::npos) return false;
+    // The file trims the ends of a [key] line, so a name ending in a space
+    // would come back from the file as a different key.
+    if (path.back() == ' ' || path.find(" \\") != std::string_view::npos) return false;
     return std::none_of(path.begin(), path.end(),
                         [](char c) { return static_cast<unsigned char>(c) < 0x20; });
   }
@@ -221,7 +235,7 @@ class Parser {
     }
   }
 
-  void ParseValue(std::string_view line, Key& key) const {
+  void ParseValue(std::string_view line, Key& key) {
     std::size_t i = 0;
     Value v;
     if (line[0] == '@') {
@@ -249,18 +263,32 @@ class Parser {
       v.text = Quoted(line, i);
       if (i != line.size()) Fail("unexpected text after the value");
     }
-    if (Value* old = FindValue(key, v.name))
-      *old = std::move(v);
-    else
+    // Values are indexed by key path and folded name, again for linear time.
+    auto [it, added] =
+        m_values.try_emplace(Folded(key.path) + '\n' + Folded(v.name), key.values.size());
+    if (added)
       key.values.push_back(std::move(v));
+    else
+      key.values[it->second] = std::move(v);
   }
 
   std::string_view m_text;
   const std::string& m_file;
   int m_line = 0;
+  std::unordered_map<std::string, std::size_t> m_keys;    // folded path -> index
+  std::unordered_map<std::string, std::size_t> m_values;  // folded path, name -> index
+
 };
 
-std::string Serialise(const Store& store) {
+}  // namespace
+
+namespace registry {
+
+Store ParseText(std::string_view text, const std::string& file) {
+  return Parser(text, file).Parse();
+}
+
+std::string SerialiseText(const Store& store) {
   std::string out =
       "; Quorvelkit settings. One [key] line per key, then its values as\n"
       "; \"name\"=\"text\" or \"name\"=dword:hex; @ names the default value.\n";
@@ -279,6 +307,10 @@ std::string Serialise(const Store& store) {
   }
   return out;
 }
+
+}  // namespace registry
+
+namespace {
 
 // ---- File access ----
 
@@ -320,13 +352,13 @@ Store Load(const std::string& file) {
     }
   }
   ::close(fd);
-  return Parser(text, file).Parse();
+  return registry::ParseText(text, file);
 }
 
 // Writes a temporary file beside the store, flushes it and renames it over
 // the store, so a reader sees either the old or the new contents.
 void Save(const std::string& file, const Store& store) {
-  const std::string text = Serialise(store);
+  const std::string text = registry::SerialiseText(store);
   const std::string tmp = file + ".tmp." + std::to_string(::getpid());
   const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0)

@@ -77,6 +77,27 @@ TEST(TypeInfoTest, EventsTakeOnlyHandlersOfTheirType) {
   FireEvent(w.OnClick, &w);  // an empty event is skipped
 }
 
+TEST(TypeInfoTest, AnEventMemberMayBelongToABaseClass) {
+  // OnClick is declared by TTestWidget; the panel publishes it by its own name.
+  TPropList list;
+  TPublisher<TTestPanel> p(list);
+  p.Event("OnClick", &TTestPanel::OnClick);
+  p.Event("OnOther", &TTestWidget::OnClick, "TMouseEvent");
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[1].Type->Name, "TMouseEvent");
+  TTestPanel panel(nullptr);
+  int calls = 0;
+  std::any handler = TNotifyEvent([&](TObject* sender) { calls += sender == &panel ? 1 : 100; });
+  std::any wrong = std::function<void(TObject*, int&)>([](TObject*, int&) {});
+  EXPECT_FALSE(list[0].SetMethod(panel, &wrong));
+  ASSERT_TRUE(list[0].SetMethod(panel, &handler));
+  EXPECT_TRUE(list[1].IsAssigned(panel));
+  FireEvent(panel.OnClick, &panel);
+  EXPECT_EQ(calls, 1);
+  list[1].SetMethod(panel, nullptr);
+  EXPECT_FALSE(list[0].IsAssigned(panel));
+}
+
 TEST(TypeInfoTest, ATypeNameHasOneDefinition) {
   const TTypeInfo* t = EnumType("TTestOnce", {"toA", "toB"});
   EXPECT_EQ(EnumType("TTestOnce", {"toA", "toB"}), t);

@@ -110,6 +110,22 @@ TEST_F(RegistryTest, HandEditedFileReadsBack) {
   EXPECT_EQ(files, 2);  // the store and its lock file
 }
 
+// The file trims the ends of a [key] line, so a key name ending in a space
+// would be written as one key and read back as another.
+TEST_F(RegistryTest, KeyNamesEndingInASpaceAreRefused) {
+  TRegistry reg;
+  for (const char* key : {"Software\\App ", "Software \\App", "Software\\ \\App"}) {
+    EXPECT_FALSE(reg.OpenKey(key, true)) << key;
+    EXPECT_FALSE(reg.KeyExists(key)) << key;
+  }
+  EXPECT_FALSE(fs::exists(TRegistry::StoreFileName()));
+  ASSERT_TRUE(reg.OpenKey("Software\\ App", true));  // a leading space survives
+  reg.WriteInteger("n", 3);
+  TRegistry other;
+  ASSERT_TRUE(other.OpenKey("\\Software\\ App", false));
+  EXPECT_EQ(other.ReadInteger("n"), 3);
+}
+
 TEST_F(RegistryTest, DamagedFileGivesAClearErrorAndIsLeftAlone) {
   const char* damaged[] = {
       "\"Value\"=\"before any key\"\n",
@@ -119,6 +135,7 @@ TEST_F(RegistryTest, DamagedFileGivesAClearErrorAndIsLeftAlone) {
       "[HKEY_CURRENT_USER\\X]\n\"a\"=dword:123456789\n",
       "[HKEY_CURRENT_USER\\X]\n\"a\"=\"bad \\q escape\"\n",
       "[HKEY_CURRENT_USER\\X]\nnoquotes=1\n",
+      "[HKEY_CURRENT_USER\\Trailing \\X]\n",
   };
   for (const char* text : damaged) {
     WriteFile(text);

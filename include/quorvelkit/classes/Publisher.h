@@ -239,9 +239,11 @@ class TPublisher {
     return Add(std::move(p));
   }
 
-  // An event stored in a std::function data member.
-  template <class F>
-  TPropEntry<C> Event(std::string_view name, std::function<F> C::*member,
+  // An event stored in a std::function data member of C or of one of its
+  // bases (&TDerived::OnChange names a member of the base that declares it).
+  template <class F, class B>
+    requires std::is_base_of_v<B, C>
+  TPropEntry<C> Event(std::string_view name, std::function<F> B::*member,
                       std::string_view typeName = "TNotifyEvent") {
     return Event(name, [member](const C& c) -> const std::function<F>& { return c.*member; },
                  [member](C& c, std::function<F> f) { c.*member = std::move(f); }, typeName);

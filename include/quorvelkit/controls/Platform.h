@@ -128,6 +128,43 @@ class TPlatform {
   virtual int DoubleClickTime() const { return 500; }
 };
 
+// A platform that shows nothing: windows are numbers, presenting drops the
+// pixels, waits sleep against real time until Wake or the timeout. It is
+// the fallback when no platform is installed, and a base for test doubles
+// that override one or two answers.
+class TNullPlatform : public TPlatform {
+ public:
+  TNullPlatform();
+  ~TNullPlatform() override;
+
+  std::string Name() const override { return "none"; }
+  HWND CreateWindow(IPlatformWindowClient* client, const TPlatformWindowParams& params) override;
+  void DestroyWindow(HWND) override {}
+  void ShowWindow(HWND, bool) override {}
+  void SetWindowBounds(HWND, const TRect&) override {}
+  void SetWindowCaption(HWND, const std::string&) override {}
+  void SetWindowBorder(HWND, TPlatformBorder, bool) override {}
+  void SetWindowState(HWND, TPlatformWindowState) override {}
+  void SetWindowSizeLimits(HWND, TSize, TSize) override {}
+  void SetWindowHitTest(HWND, bool) override {}
+  void BringWindowToFront(HWND) override {}
+  void Present(HWND, const gdi::Surface&, const TRect&) override {}
+  void PumpEvents() override {}
+  void WaitEvents(std::int64_t timeoutMs) override;
+  void Wake() override;
+  std::int64_t TickCount() const override;
+  TSize ScreenSize() const override { return {1024, 768}; }
+  TPoint CursorPos() const override { return {}; }
+  void SetCursorShape(int) override {}
+  void SetCapture(HWND) override {}
+  void ReleaseCapture() override {}
+
+ private:
+  struct TWaiter;  // the wake flag and its condition variable
+  HWND m_next = 0;
+  std::unique_ptr<TWaiter> m_waiter;
+};
+
 // The installed platform; the fallback when none was installed.
 TPlatform& Platform();
 // Installs a platform (not owned) and returns the previous one (nullptr

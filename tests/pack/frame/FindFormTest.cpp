@@ -37,31 +37,10 @@ TEST(FindFormTest, NoFormAmongTheOwnersRaisesNoForm) {
 }
 
 // A platform with chosen dialog base units.
-class UnitsPlatform : public TPlatform {
+class UnitsPlatform : public TNullPlatform {
  public:
   explicit UnitsPlatform(std::uint32_t units) : m_units(units) {}
   std::uint32_t GetDialogBaseUnits() const override { return m_units; }
-  std::string Name() const override { return "units"; }
-  HWND CreateWindow(IPlatformWindowClient*, const TPlatformWindowParams&) override { return 1; }
-  void DestroyWindow(HWND) override {}
-  void ShowWindow(HWND, bool) override {}
-  void SetWindowBounds(HWND, const TRect&) override {}
-  void SetWindowCaption(HWND, const std::string&) override {}
-  void SetWindowBorder(HWND, TPlatformBorder, bool) override {}
-  void SetWindowState(HWND, TPlatformWindowState) override {}
-  void SetWindowSizeLimits(HWND, TSize, TSize) override {}
-  void SetWindowHitTest(HWND, bool) override {}
-  void BringWindowToFront(HWND) override {}
-  void Present(HWND, const gdi::Surface&, const TRect&) override {}
-  void PumpEvents() override {}
-  void WaitEvents(std::int64_t) override {}
-  void Wake() override {}
-  std::int64_t TickCount() const override { return 0; }
-  TSize ScreenSize() const override { return {1024, 768}; }
-  TPoint CursorPos() const override { return {}; }
-  void SetCursorShape(int) override {}
-  void SetCapture(HWND) override {}
-  void ReleaseCapture() override {}
   std::uint32_t m_units;
 };
 
