@@ -14,9 +14,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "RegistryText.h"
 #include "quorvelkit/rtl/Exceptions.h"
 #include "quorvelkit/rtl/StringList.h"
-#include "RegistryText.h"
 
 namespace qk {
 
@@ -277,7 +277,6 @@ class Parser {
   int m_line = 0;
   std::unordered_map<std::string, std::size_t> m_keys;    // folded path -> index
   std::unordered_map<std::string, std::size_t> m_values;  // folded path, name -> index
-
 };
 
 }  // namespace
