@@ -14,14 +14,6 @@ using namespace qk;
 
 namespace {
 
-struct Tube {
-  TColor lit, unlit;
-};
-constexpr Tube kGreen = {0x00FF00, 0x002000};
-constexpr Tube kAmber = {0x00B0FF, 0x002038};
-constexpr Tube kRed = {0x2020FF, 0x000038};
-constexpr Tube kCyan = {0xFFFF00, 0x303000};
-
 TqkDotSegment* Cell(TWinControl* parent, TComponent* owner, int l, int t, char ch, int size,
                     qkDotStyle style, Tube tube) {
   auto* cell = Put<TqkDotSegment>(parent, owner, l, t, 23, 29);

@@ -64,4 +64,15 @@ qk::TLabel* Heading(qk::TWinControl* parent, int l, int t, const std::string& te
 // A recessed, dark bezel that displays sit on.
 qk::TPanel* Bezel(qk::TWinControl* parent, int l, int t, int w, int h);
 
+// Lit and unlit colours of the classic display tubes, shared by the pages
+// that show segment and dot-matrix displays.
+struct Tube {
+  qk::TColor lit, unlit;
+};
+constexpr Tube kGreen = {0x00FF00, 0x002000};
+constexpr Tube kRed = {0x2020FF, 0x000038};
+constexpr Tube kAmber = {0x00B0FF, 0x002038};
+constexpr Tube kBlue = {0xFFC040, 0x382000};
+constexpr Tube kCyan = {0xFFFF00, 0x303000};
+
 }  // namespace gallery

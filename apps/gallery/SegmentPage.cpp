@@ -14,15 +14,6 @@ using namespace qk;
 
 namespace {
 
-// Lit and unlit colours of the classic display tubes.
-struct Tube {
-  TColor lit, unlit;
-};
-constexpr Tube kGreen = {0x00FF00, 0x002000};
-constexpr Tube kRed = {0x2020FF, 0x000038};
-constexpr Tube kAmber = {0x00B0FF, 0x002038};
-constexpr Tube kBlue = {0xFFC040, 0x382000};
-
 TqSegment* Digit(TWinControl* parent, TComponent* owner, int l, int t, qChar ch, int size,
                  Tube tube, qSegPunktur dots = spNone) {
   auto* d = Put<TqSegment>(parent, owner, l, t, 19, 29);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../common/RunTimes.h"
 #include "quorvelkit/pack/services/Calc.h"
 
 namespace {
@@ -52,29 +53,18 @@ void BM_MuParser(benchmark::State& state, const std::string& text) {
 }
 
 // Collects the time per iteration of every run to print the ratios at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
+// The runs' times, with the ratios printed after the runs.
+class RatioReporter : public qk::bench::RunTimesReporter {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration && r.iterations > 0)
-        m_ns[r.benchmark_name()] =
-            r.real_accumulated_time * 1e9 / static_cast<double>(r.iterations);
-    ConsoleReporter::ReportRuns(runs);
-  }
-
   void PrintRatios() const {
     std::printf("\n%-8s %14s %14s %10s\n", "expr", "TqCalc ns", "muparser ns", "ratio");
     for (const Expression& e : Expressions()) {
-      const auto a = m_ns.find(std::string("TqCalc/") + e.label);
-      const auto b = m_ns.find(std::string("muparser/") + e.label);
-      if (a == m_ns.end() || b == m_ns.end()) continue;
-      std::printf("%-8s %14.1f %14.1f %9.1fx\n", e.label, a->second, b->second,
-                  b->second / a->second);
+      const auto a = Ns(std::string("TqCalc/") + e.label);
+      const auto b = Ns(std::string("muparser/") + e.label);
+      if (!a || !b) continue;
+      std::printf("%-8s %14.1f %14.1f %9.1fx\n", e.label, *a, *b, *b / *a);
     }
   }
-
- private:
-  std::map<std::string, double> m_ns;
 };
 
 // Both evaluators must agree on every expression, or the comparison is void.

@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "../common/RunTimes.h"
 #include "quorvelkit/rtl/Format.h"
 
 namespace {
@@ -55,28 +56,18 @@ void BM_Snprintf(benchmark::State& state, const Case& c) {
   }
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
+// The runs' times, with the ratios printed after the runs.
+class RatioReporter : public qk::bench::RunTimesReporter {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration && r.iterations > 0)
-        m_ns[r.benchmark_name()] =
-            r.real_accumulated_time * 1e9 / static_cast<double>(r.iterations);
-    ConsoleReporter::ReportRuns(runs);
-  }
   void PrintRatios() const {
     std::printf("\n%-11s %12s %12s %8s\n", "format", "Format ns", "snprintf ns", "ratio");
     for (const Case& c : kCases) {
-      const auto a = m_ns.find(std::string("Format/") + c.label);
-      const auto b = m_ns.find(std::string("snprintf/") + c.label);
-      if (a == m_ns.end() || b == m_ns.end()) continue;
-      std::printf("%-11s %12.1f %12.1f %7.2fx\n", c.label, a->second, b->second,
-                  b->second / a->second);
+      const auto a = Ns(std::string("Format/") + c.label);
+      const auto b = Ns(std::string("snprintf/") + c.label);
+      if (!a || !b) continue;
+      std::printf("%-11s %12.1f %12.1f %7.2fx\n", c.label, *a, *b, *b / *a);
     }
   }
-
- private:
-  std::map<std::string, double> m_ns;
 };
 
 }  // namespace
