@@ -127,15 +127,18 @@ const Quadrant& CachedQuadrant(int width, int height) {
   return last;
 }
 
-void AppendOutlineList(const Quadrant& q, int l, int t, int sx, int sy, PixelPath& out) {
+namespace {
+
+// Calls f(p) for each entry of the outline list in order.
+template <class F>
+void ForEachListEntry(const Quadrant& q, int l, int t, int sx, int sy, F&& f) {
   const auto& p = q.pts;
   const std::size_t m = p.size();
-  out.reserve(out.size() + 4 * m);
   auto put = [&](TPoint d, bool right, bool bottom) {
     TPoint s = ToScreen(l, t, q.w, q.h, right ? d.X : -d.X, bottom ? -d.Y : d.Y);
     if (right) s.X += sx;
     if (bottom) s.Y += sy;
-    out.push_back(s);
+    f(s);
   };
   for (std::size_t k = 0; k < m; ++k) put(p[k], true, false);
   for (std::size_t k = m; k-- > 0;) put(p[k], false, false);
@@ -143,19 +146,46 @@ void AppendOutlineList(const Quadrant& q, int l, int t, int sx, int sy, PixelPat
   for (std::size_t k = m; k-- > 0;) put(p[k], true, true);
 }
 
+// Appends the one-pixel line from a to b, end excluded. Most segments of
+// an outline join neighbouring pixels, and such a line is its first pixel.
+void AppendSegment(TPoint a, TPoint b, PixelPath& out) {
+  const std::int64_t dx = std::int64_t{b.X} - a.X, dy = std::int64_t{b.Y} - a.Y;
+  if (dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1) {
+    if (dx != 0 || dy != 0) out.push_back(a);
+    return;
+  }
+  ForEachLinePixel(a, b, [&](int x, int y, std::int64_t) { out.push_back({x, y}); });
+}
+
+}  // namespace
+
+void AppendOutlineList(const Quadrant& q, int l, int t, int sx, int sy, PixelPath& out) {
+  out.reserve(out.size() + 4 * q.pts.size());
+  ForEachListEntry(q, l, t, sx, sy, [&](TPoint p) { out.push_back(p); });
+}
+
 void AppendOutline(const Quadrant& q, int l, int t, int sx, int sy, PixelPath& out) {
-  thread_local PixelPath tlList;
-  PixelPath& list = tlList;
-  list.clear();
-  AppendOutlineList(q, l, t, sx, sy, list);
-  AppendPolylinePixels(list, true, out);
+  if (q.pts.empty()) return;
+  out.reserve(out.size() + 4 * q.pts.size() + 2 * static_cast<std::size_t>(sx + sy));
+  bool first = true;
+  TPoint start, prev;
+  ForEachListEntry(q, l, t, sx, sy, [&](TPoint p) {
+    if (first) {
+      start = p;
+      first = false;
+    } else {
+      AppendSegment(prev, p, out);
+    }
+    prev = p;
+  });
+  AppendSegment(prev, start, out);
 }
 
 void AppendPolylinePixels(std::span<const TPoint> vertices, bool closed, PixelPath& out) {
   const std::size_t n = vertices.size();
   if (n == 0) return;
-  for (std::size_t k = 0; k + 1 < n; ++k) AppendLinePath(out, vertices[k], vertices[k + 1]);
-  if (closed) AppendLinePath(out, vertices[n - 1], vertices[0]);
+  for (std::size_t k = 0; k + 1 < n; ++k) AppendSegment(vertices[k], vertices[k + 1], out);
+  if (closed) AppendSegment(vertices[n - 1], vertices[0], out);
 }
 
 void AppendRows(const Quadrant& q, int l, int t, int sx, int sy, bool whole, SpanList& out) {
