@@ -6,7 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "gdi/LinePath.h"
 
 namespace qk::gdi {
 namespace {
@@ -200,6 +205,53 @@ TEST(DcTest, PlainCopiesMatchAPixelByPixelCopy) {
               << "case " << (&c - cases) << (severalRects ? " clipped" : "") << " at " << x << ","
               << y;
         }
+      }
+    }
+  }
+}
+
+// Solid lines under a one-rectangle clip are walked by their own loop; the
+// pixels must be those of the line rule (LinePath) cut to the surface, for
+// every slope and direction (ties included), lines leaving the surface, far
+// ones, under copy and xor, and the same under a clip of several rectangles.
+TEST(DcTest, SolidLinesFollowTheLineRule) {
+  std::vector<std::pair<TPoint, TPoint>> lines;
+  for (int k = -13; k <= 13; ++k) {
+    for (const TPoint end :
+         {TPoint{9 + k, -4}, TPoint{9 + k, 22}, TPoint{-4, 9 + k}, TPoint{22, 9 + k}}) {
+      lines.push_back({{9, 9}, end});
+      lines.push_back({end, {9, 9}});
+    }
+  }
+  lines.push_back({{-(1 << 16), 3}, {1 << 16, 5}});
+  lines.push_back({{5, -100000}, {8, 100000}});
+  lines.push_back({{30, 2}, {-30, 17}});
+  for (const int rop2 : {R2_COPYPEN, R2_XORPEN}) {
+    for (const bool severalRects : {false, true}) {
+      for (const auto& [a, b] : lines) {
+        Surface s(19, 17);
+        Dc dc(&s);
+        dc.SetViewportOrg(-1, 2);
+        dc.SetROP2(rop2);
+        dc.SelectPen({PenStyle::Solid, 1, kRed});
+        if (severalRects) dc.ExcludeClipRect(8, 5, 10, 6);  // device (7, 7) and (8, 7)
+        dc.MoveTo(a.X, a.Y);
+        dc.LineTo(b.X, b.Y);
+        std::set<std::pair<int, int>> want;
+        for (const TPoint p : LinePath({a.X - 1, a.Y + 2}, {b.X - 1, b.Y + 2})) {
+          if (s.InBounds(p.X, p.Y) && !(severalRects && p.Y == 7 && (p.X == 7 || p.X == 8)))
+            want.insert({p.X, p.Y});
+        }
+        const Pixel on = rop2 == R2_COPYPEN ? 0xFF0000 : (0xFFFFFF ^ 0xFF0000);
+        std::set<std::pair<int, int>> got;
+        for (int y = 0; y < s.Height(); ++y) {
+          for (int x = 0; x < s.Width(); ++x) {
+            if (s.At(x, y) == on) got.insert({x, y});
+          }
+        }
+        EXPECT_EQ(CountColour(s, 0xFFFFFF) + static_cast<int>(got.size()), 19 * 17);
+        EXPECT_EQ(got, want) << a.X << "," << a.Y << " to " << b.X << "," << b.Y << " rop " << rop2
+                             << (severalRects ? " clipped" : "");
       }
     }
   }
