@@ -258,6 +258,16 @@ TEST(Ico, RejectsMalformedDirectories) {
 TEST(Png, RoundTripsColourAndMonochrome) {
   const Surface s = Checker(17, 9, 250);
   EXPECT_TRUE(ReadPng(WritePng(s)) == s);
+  // Noise does not compress: the one write pass must still find room.
+  Surface noise(61, 37);
+  std::uint32_t seed = 12345;
+  for (std::size_t i = 0; i < std::size_t{61} * 37; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    noise.Data()[i] = seed >> 8;
+  }
+  EXPECT_TRUE(ReadPng(WritePng(noise)) == noise);
+  EXPECT_TRUE(ReadPng(WritePng(Surface(1, 1, SurfaceKind::Color, 0x123456))) ==
+              Surface(1, 1, SurfaceKind::Color, 0x123456));
   Surface m(5, 5, SurfaceKind::Mono, 0);
   m.Set(2, 2, 0xFFFFFF);
   const Surface back = ReadPng(WritePng(m));

@@ -87,16 +87,15 @@ Bytes WritePng(const Surface& s) {
       raw[3 * i] = (px >> 16) & 0xFF, raw[3 * i + 1] = (px >> 8) & 0xFF, raw[3 * i + 2] = px & 0xFF;
     }
   }
-  png_alloc_size_t size = 0;
-  if (!png_image_write_to_memory(&p.image, nullptr, &size, 0, raw.data(), 0, nullptr)) {
+  // One compression pass into a buffer of libpng's worst-case size (the
+  // stored size of the raw rows plus the chunk overhead), which it never
+  // fills; the result is then copied out at its exact size.
+  png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(p.image);
+  const std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[size]);
+  if (!png_image_write_to_memory(&p.image, buffer.get(), &size, 0, raw.data(), 0, nullptr)) {
     throw EInvalidGraphic(std::string("Cannot write PNG: ") + p.image.message);
   }
-  Bytes out(size);
-  if (!png_image_write_to_memory(&p.image, out.data(), &size, 0, raw.data(), 0, nullptr)) {
-    throw EInvalidGraphic(std::string("Cannot write PNG: ") + p.image.message);
-  }
-  out.resize(size);
-  return out;
+  return Bytes(buffer.get(), buffer.get() + size);
 }
 
 }  // namespace qk::gdi
