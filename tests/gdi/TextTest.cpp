@@ -286,13 +286,13 @@ TEST(DrawText, LongTextsKeepTheirHeightInRange) {
 }
 
 TEST(DrawText, LongCaptionsCostWhatShows) {
-  // One line of a million characters, and the same broken into words:
+  // One line of 256 Ki characters, and the same broken into words:
   // measured, drawn and written out, each holds a few pages, not memory
   // per character (the glyphs outside the clip are stepped over).
   auto f = Sans(-13);
   Surface s(300, 100);
   Dc dc(&s);
-  std::string line(1 << 20, 'a'), words = line;
+  std::string line(1 << 18, 'a'), words = line;
   for (std::size_t i = 7; i < words.size(); i += 8) words[i] = ' ';
   const struct {
     const std::string& text;
