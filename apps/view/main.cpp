@@ -6,11 +6,13 @@
 #include <memory>
 #include <string>
 
+#include "ClassReference.h"
 #include "quorvelkit/classes/FormFile.h"
 #include "quorvelkit/classes/Registry.h"
 #include "quorvelkit/controls/Application.h"
 #include "quorvelkit/gdi/Image.h"
 #include "quorvelkit/host/Host.h"
+#include "quorvelkit/pack/Registration.h"
 #include "quorvelkit/rtl/Streams.h"
 
 namespace {
@@ -18,7 +20,10 @@ namespace {
 int Usage() {
   std::fprintf(stderr,
                "usage: quorvelkit-view FORM.dfm [--png OUT.png] [--host headless|sdl]\n"
-               "  shows the form in a window; with --png renders its client area headless.\n");
+               "       quorvelkit-view --classes | --properties CLASS\n"
+               "  shows the form in a window; with --png renders its client area headless;\n"
+               "  --classes lists the classes a form may name, --properties the published\n"
+               "  properties of one (type, default, values, whether stored).\n");
   return 2;
 }
 
@@ -41,6 +46,9 @@ qk::TComponent* CreatePlainForm(qk::TComponent* owner) { return new qk::TForm(ow
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Every class of the pack can be named in a form file.
+  qk::RegisterPackClasses();
+  if (std::optional<int> status = qk::view::RunClassReference(argc, argv)) return *status;
   std::string formFile, pngOut, hostName;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
