@@ -1,4 +1,6 @@
 // The form reader: parses form text and builds the components it describes.
+#include "quorvelkit/classes/FormFile.h"
+
 #include <limits>
 
 #include "FormIO.h"

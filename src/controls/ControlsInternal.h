@@ -20,6 +20,17 @@ void InvalidateControlArea(const TControl& c, bool erase);
 TPoint FormOffset(const TControl& c);
 TRect VisibleFormRect(const TControl& c);
 
+// Whether c is ancestor or lies inside it.
+bool IsAncestor(const TControl* ancestor, const TControl* c);
+// The platform's frame style for a form border style.
+TPlatformBorder PlatformBorder(TFormBorderStyle b);
+
+// A scratch canvas for measuring text in the given font (main thread only).
+TCanvas& MeasureCanvas(const TFont* font);
+// A caption as the disabled look draws it (embossed white, then grey)
+// when not enabled, else in the canvas font's colour.
+void DrawCaption(TCanvas& c, const std::string& text, TRect r, unsigned flags, bool enabled);
+
 // Clears every reference the application keeps to a control being destroyed.
 void ControlGone(TControl* c);
 

@@ -1,17 +1,14 @@
 // TCustomListBox and TListBox: items, selection by mouse and keys,
 // scrolling, and the list box messages that every change goes through.
+#include "quorvelkit/controls/StdCtrls.h"
+
 #include <algorithm>
 
 #include "ControlsInternal.h"
 #include "quorvelkit/controls/Publish.h"
-#include "quorvelkit/controls/StdCtrls.h"
+#include "quorvelkit/controls/Style3D.h"
 
 namespace qk {
-
-namespace detail {
-TCanvas& MeasureCanvas(const TFont* font);
-void DrawSunkenFrame(TCanvas& c, TRect& r);
-}  // namespace detail
 
 namespace {
 constexpr int kBorder = 2;
@@ -257,7 +254,7 @@ void TCustomListBox::Paint() {
   TCanvas* c = Canvas();
   if (!c) return;
   TRect r = ClientRect();
-  detail::DrawSunkenFrame(*c, r);
+  DrawSunkenFrame(*c, r);
   c->Brush()->SetColor(Color());
   c->FillRect(r);
   c->Font()->Assign(Font());

@@ -1,10 +1,13 @@
 // Registers the standard controls with the class registry, so that form
 // files can name them.
+#include "quorvelkit/controls/Forms.h"
+
 #include "quorvelkit/classes/Registry.h"
 #include "quorvelkit/controls/Application.h"
 #include "quorvelkit/controls/ExtCtrls.h"
 #include "quorvelkit/controls/Menus.h"
 #include "quorvelkit/controls/Publish.h"
+#include "quorvelkit/controls/Timer.h"
 
 namespace qk {
 

@@ -6,6 +6,7 @@
 
 #include "ControlsInternal.h"
 #include "quorvelkit/controls/Publish.h"
+#include "quorvelkit/controls/Style3D.h"
 #include "quorvelkit/graphics/Bitmap.h"
 
 namespace qk {
@@ -41,27 +42,6 @@ TCanvas& MeasureCanvas(const TFont* font) {
   return *c;
 }
 
-// The classic raised (or, pressed, sunken) button face with its two frames.
-void DrawButtonFace(TCanvas& c, TRect r, bool pressed, bool isDefault) {
-  if (isDefault || pressed) {
-    Frame3D(&c, r, clWindowFrame, clWindowFrame, 1);
-  }
-  if (pressed) {
-    Frame3D(&c, r, clBtnShadow, clBtnShadow, 1);
-  } else {
-    Frame3D(&c, r, clBtnHighlight, cl3DDkShadow, 1);
-    Frame3D(&c, r, cl3DLight, clBtnShadow, 1);
-  }
-  c.Brush()->SetColor(clBtnFace);
-  c.FillRect(r);
-}
-
-void DrawSunkenFrame(TCanvas& c, TRect& r) {
-  Frame3D(&c, r, clBtnShadow, clBtnHighlight, 1);
-  Frame3D(&c, r, cl3DDkShadow, cl3DLight, 1);
-}
-
-// A caption as the disabled look draws it: embossed white then grey.
 void DrawCaption(TCanvas& c, const std::string& text, TRect r, unsigned flags, bool enabled) {
   c.Brush()->SetStyle(bsClear);
   if (!enabled) {
@@ -338,7 +318,7 @@ void TButton::Paint() {
   TCanvas* c = Canvas();
   if (!c) return;
   TRect r = ClientRect();
-  detail::DrawButtonFace(*c, r, m_down, m_active && !m_down);
+  DrawButtonFace(*c, r, m_down, m_active && !m_down);
   TRect text = r;
   if (m_down) text = text.Offset(1, 1);
   c->Font()->Assign(Font());

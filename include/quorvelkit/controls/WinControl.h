@@ -1,5 +1,5 @@
 // TWinControl (children, focus, keys, alignment, background), and the two
-// painted bases TGraphicControl and TCustomControl. Included by Controls.h.
+// painted bases TGraphicControl and TCustomControl.
 #pragma once
 
 #include <map>

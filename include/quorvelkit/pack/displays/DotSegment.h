@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "quorvelkit/controls/Controls.h"
+#include "quorvelkit/controls/WinControl.h"
 
 namespace qk {
 
