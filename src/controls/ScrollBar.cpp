@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "quorvelkit/controls/Application.h"
+#include "quorvelkit/controls/Timer.h"
 #include "quorvelkit/controls/Publish.h"
 #include "quorvelkit/graphics/Bitmap.h"
 #include "quorvelkit/rtl/Exceptions.h"
@@ -195,9 +195,9 @@ bool TScrollBarPart::MouseDown(TPoint p) {
   m_over = true;
   m_last = p;
   if (hit == TScrollHit::Thumb) {
+    m_trackPos = m_pos;
     TRect t = ThumbRect();
     m_grab = m_kind == sbVertical ? p.Y - t.Top : p.X - t.Left;
-    m_trackPos = m_pos;
     Invalidate();
     return true;
   }
