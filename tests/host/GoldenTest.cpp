@@ -2,6 +2,7 @@
 // host. QK_UPDATE_GOLDEN=1 rewrites them (look at each before committing).
 #include "host/support/HostFixture.h"
 #include "quorvelkit/controls/CheckBox.h"
+#include "quorvelkit/controls/ComboBox.h"
 
 namespace qk::test {
 namespace {
@@ -18,6 +19,17 @@ class GoldenTest : public HostTest {
   ::testing::AssertionResult Matches(const std::string& name) {
     gdi::Surface s;
     form->PaintTo(s);
+    return MatchesGolden(s, name);
+  }
+  // The screen around the form, popups included (forms sit at 100, 100).
+  ::testing::AssertionResult ScreenMatches(const std::string& name, int w, int h) {
+    Flush();
+    gdi::Surface screen = Headless().ScreenShot();
+    TPoint o = form->ClientToScreen({0, 0});
+    gdi::Surface s(w, h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        if (screen.InBounds(o.X + x, o.Y + y)) s.Set(x, y, screen.At(o.X + x, o.Y + y));
     return MatchesGolden(s, name);
   }
   TForm* form = NewForm(160, 60);
@@ -137,6 +149,27 @@ TEST_F(GoldenTest, CheckBoxesGroupBoxesAndTheRadioRing) {
   off->SetChecked(true);
   off->SetEnabled(false);
   EXPECT_TRUE(Matches("checkboxes"));
+}
+
+TEST_F(GoldenTest, ComboBoxesClosedAndOpen) {
+  form->SetClientSize(200, 150);
+  const char* fruit[] = {"Apple", "Banana", "Cherry", "Damson", "Elder"};
+  auto* list = Put<TComboBox>(5, 5, 90, 0);
+  list->SetStyle(csDropDownList);
+  auto* edit = Put<TComboBox>(105, 5, 90, 0);
+  auto* simple = Put<TComboBox>(105, 35, 90, 80);
+  simple->SetStyle(csSimple);
+  simple->SetBounds(105, 35, 90, 80);
+  for (TComboBox* c : {list, edit, simple})
+    for (const char* f : fruit) c->Items()->Add(f);
+  list->SetDropDownCount(4);
+  list->SetItemIndex(1);
+  edit->SetText("Typed");
+  simple->SetItemIndex(2);
+  list->SetFocus();
+  list->SetDroppedDown(true);
+  list->ListControl()->SetItemIndex(2);
+  EXPECT_TRUE(ScreenMatches("combobox-open", 200, 150));
 }
 
 }  // namespace

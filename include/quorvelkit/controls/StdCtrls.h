@@ -149,6 +149,11 @@ class TCustomEdit : public TCustomControl {
   std::string SelText() const;
   void SelectAll();
   void Clear() { SetText(""); }
+  // Without its frame (an edit inside another control).
+  void SetBorderless(bool v) {
+    m_border = !v;
+    Invalidate();
+  }
   TNotifyEvent OnChange;
 
   void Paint() override;
@@ -167,6 +172,7 @@ class TCustomEdit : public TCustomControl {
     Message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_HASSETSEL;
   }
   bool m_autoSelect = true;
+  bool m_border = true;  // the sunken frame (an edit inside another control has none)
 
  private:
   int m_maxLength = 0;
