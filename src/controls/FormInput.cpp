@@ -78,6 +78,8 @@ void TCustomForm::RouteMouse(TMessage& m) {
   if (!m_popup && ActivePopupMenu() &&
       (msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN || msg == WM_MBUTTONDOWN))
     ActivePopupMenu()->CloseMenu();
+  if (!m_popup && (msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN || msg == WM_MBUTTONDOWN))
+    detail::CloseDropDownOutside(hit);
   TControl* target = m_capture ? m_capture : hit;
   if (msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN || msg == WM_MBUTTONDOWN) {
     std::int64_t now = Platform().TickCount();
