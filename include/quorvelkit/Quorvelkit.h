@@ -67,6 +67,8 @@
 
 // Controls, forms and the application.
 #include "quorvelkit/controls/Application.h"
+#include "quorvelkit/controls/CheckBox.h"
+#include "quorvelkit/controls/ComboBox.h"
 #include "quorvelkit/controls/Controls.h"
 #include "quorvelkit/controls/ExtCtrls.h"
 #include "quorvelkit/controls/Forms.h"
@@ -76,6 +78,7 @@
 #include "quorvelkit/controls/Platform.h"
 #include "quorvelkit/controls/Publish.h"
 #include "quorvelkit/controls/StdCtrls.h"
+#include "quorvelkit/controls/Style3D.h"
 #include "quorvelkit/controls/WinControl.h"
 
 // Hosts: headless and SDL.
