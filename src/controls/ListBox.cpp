@@ -202,8 +202,9 @@ void TCustomListBox::SelectByUser(int index) {
 }
 
 void TCustomListBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  if (CanFocus() && !Focused()) SetFocus();
   std::weak_ptr<void> alive = AliveToken();
+  if (CanFocus() && !Focused()) SetFocus();
+  if (alive.expired()) return;  // OnEnter freed the list
   if (Button == mbLeft) SelectByUser(ItemAtPos({X, Y}, true));
   if (!alive.expired()) TCustomControl::MouseDown(Button, Shift, X, Y);
 }
@@ -213,13 +214,17 @@ void TCustomListBox::MouseMove(TShiftState Shift, int X, int Y) {
   if (Shift.Contains(ssLeft) && MouseCapture()) {
     int index = std::clamp(ItemAtPos({X, Y}, false), 0, std::max(0, m_items->Count() - 1));
     if (Y < 0) index = std::max(0, m_topIndex - 1);
+    const std::weak_ptr<void> alive = AliveToken();
     SelectByUser(index);
+    if (alive.expired()) return;  // OnClick freed the list
   }
   TCustomControl::MouseMove(Shift, X, Y);
 }
 
 void TCustomListBox::KeyDown(std::uint16_t& Key, TShiftState Shift) {
+  const std::weak_ptr<void> alive = AliveToken();
   TCustomControl::KeyDown(Key, Shift);
+  if (alive.expired()) return;  // OnKeyDown freed the list
   int last = m_items->Count() - 1;
   if (last < 0) return;
   int cur = m_itemIndex;
@@ -241,13 +246,13 @@ void TCustomListBox::WMMouseWheel(TMessage& m) {
 }
 
 void TCustomListBox::CMEnter(TMessage& m) {
+  Invalidate();  // first: the inherited handler fires an event that may free this
   TCustomControl::CMEnter(m);
-  Invalidate();
 }
 
 void TCustomListBox::CMExit(TMessage& m) {
+  Invalidate();  // first: the inherited handler fires an event that may free this
   TCustomControl::CMExit(m);
-  Invalidate();
 }
 
 void TCustomListBox::Paint() {
