@@ -32,7 +32,7 @@ TApplication::~TApplication() = default;
 void TApplication::Initialize() {
   RegisterStandardControls();
   // Threads that queue synchronised calls wake the loop.
-  WakeMainThread = [] { Platform().Wake(); };
+  WakeMainThread = [] { WakePlatform(); };
 }
 
 void TApplication::Run() {
@@ -66,7 +66,7 @@ void TApplication::Post(HWND target, std::uint32_t msg, WPARAM w, LPARAM l) {
     std::lock_guard lock(m_queueMutex);
     m_queue.push_back({target, {msg, w, l, 0}});
   }
-  Platform().Wake();
+  WakePlatform();
 }
 
 int TApplication::HookMainWindow(TWindowHook Hook) {

@@ -34,7 +34,7 @@ class TApplication : public TComponent {
   void ProcessMessages();
   // Handles one message, or waits for the next one when none is pending.
   void HandleMessage();
-  void Terminate() { m_terminated = true; Platform().Wake(); }
+  void Terminate() { m_terminated = true; WakePlatform(); }
   bool Terminated() const { return m_terminated; }
   // Starts a new run after Terminate (used by tests that run several loops).
   void ResetTerminated() { m_terminated = false; }
