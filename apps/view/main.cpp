@@ -6,12 +6,14 @@
 #include <memory>
 #include <string>
 
+#include "ClassReference.h"
 #include "Cli.h"
 #include "quorvelkit/classes/FormFile.h"
 #include "quorvelkit/classes/Registry.h"
 #include "quorvelkit/controls/Application.h"
 #include "quorvelkit/gdi/Image.h"
 #include "quorvelkit/host/Host.h"
+#include "quorvelkit/pack/Registration.h"
 #include "quorvelkit/rtl/Streams.h"
 
 namespace {
@@ -21,9 +23,13 @@ constexpr const char* kProgram = "quorvelkit-view";
 int Help() {
   std::printf(
       "usage: quorvelkit-view FORM.dfm [--png OUT.png] [--host headless|sdl|auto]\n"
+      "       quorvelkit-view --classes | --properties CLASS\n"
       "Shows a form file in a window.\n"
       "  --png OUT.png  render the form's client area headless to OUT.png and exit\n"
       "  --host KIND    the platform: sdl (a window), headless (no window), auto\n"
+      "  --classes      list the classes a form file may name\n"
+      "  --properties CLASS  the published properties of CLASS (type, default,\n"
+      "                 values, whether stored)\n"
       "  --help, --version\n");
   return 0;
 }
@@ -50,6 +56,9 @@ qk::TComponent* CreatePlainForm(qk::TComponent* owner) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Every class of the pack can be named in a form file.
+  qk::RegisterPackClasses();
+  if (std::optional<int> status = qk::view::RunClassReference(argc, argv)) return *status;
   std::string formFile, pngOut, hostName;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];

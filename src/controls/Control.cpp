@@ -1,5 +1,7 @@
 // TControl: geometry, state, the handle registry, message dispatch and the
 // mouse handlers shared by every control.
+#include "quorvelkit/controls/Controls.h"
+
 #include <algorithm>
 #include <unordered_map>
 

@@ -1,17 +1,14 @@
 // TCustomEdit, TEdit and TMemo: text entry with a caret and a selection.
+#include "quorvelkit/controls/StdCtrls.h"
+
 #include <algorithm>
 
 #include "ControlsInternal.h"
 #include "quorvelkit/controls/Publish.h"
-#include "quorvelkit/controls/StdCtrls.h"
+#include "quorvelkit/controls/Style3D.h"
 #include "quorvelkit/rtl/CodePage.h"
 
 namespace qk {
-
-namespace detail {
-TCanvas& MeasureCanvas(const TFont* font);
-void DrawSunkenFrame(TCanvas& c, TRect& r);
-}  // namespace detail
 
 namespace {
 // Steps back over one UTF-8 character.
@@ -149,7 +146,7 @@ void TCustomEdit::Paint() {
   TCanvas* c = Canvas();
   if (!c) return;
   TRect r = ClientRect();
-  detail::DrawSunkenFrame(*c, r);
+  if (m_border) DrawSunkenFrame(*c, r);
   c->Brush()->SetColor(Enabled() ? Color() : clBtnFace);
   c->FillRect(r);
   c->Font()->Assign(Font());
@@ -273,7 +270,7 @@ void TMemo::Paint() {
   TCanvas* c = Canvas();
   if (!c) return;
   TRect r = ClientRect();
-  detail::DrawSunkenFrame(*c, r);
+  DrawSunkenFrame(*c, r);
   c->Brush()->SetColor(Enabled() ? Color() : clBtnFace);
   c->FillRect(r);
   c->Font()->Assign(Font());

@@ -1,16 +1,13 @@
 // TPageControl and TTabSheet: tabs along the top, one page shown.
+#include "quorvelkit/controls/ExtCtrls.h"
+
 #include <algorithm>
 
 #include "ControlsInternal.h"
-#include "quorvelkit/controls/ExtCtrls.h"
 #include "quorvelkit/controls/Publish.h"
+#include "quorvelkit/controls/Style3D.h"
 
 namespace qk {
-
-namespace detail {
-TCanvas& MeasureCanvas(const TFont* font);
-void DrawCaption(TCanvas& c, const std::string& text, TRect r, unsigned flags, bool enabled);
-}  // namespace detail
 
 namespace {
 constexpr int kTabHeight = 20;
@@ -206,8 +203,7 @@ void TPageControl::Paint() {
   c->Brush()->SetColor(Color());
   c->FillRect(all);
   TRect body{0, kTabHeight, all.Right, all.Bottom};
-  Frame3D(c, body, clBtnHighlight, cl3DDkShadow, 1);
-  Frame3D(c, body, cl3DLight, clBtnShadow, 1);
+  DrawRaisedFrame(*c, body);
   c->Font()->Assign(Font());
   // Inactive tabs first; the active tab is drawn last, a little larger,
   // and opens into the body below it.

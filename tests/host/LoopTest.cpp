@@ -6,6 +6,7 @@
 
 #include "host/support/HostFixture.h"
 #include "quorvelkit/classes/Thread.h"
+#include "quorvelkit/controls/Timer.h"
 
 namespace qk::test {
 namespace {

@@ -1,6 +1,6 @@
 // TApplication: the message loop (posted messages, timers, synchronised
 // calls from threads, deferred paints), the main form, the hint window and
-// the main-window hooks; and TTimer, the message-loop timer.
+// the main-window hooks. TTimer, the message-loop timer, is in Timer.h.
 #pragma once
 
 #include <atomic>
@@ -148,32 +148,5 @@ class TApplication : public TComponent {
 
 extern TApplication* Application;
 extern TScreen* Screen;
-
-// A timer on the message loop: OnTimer fires every Interval milliseconds
-// while Enabled. Freeing the timer inside OnTimer is safe.
-class TTimer : public TComponent {
-  QK_CLASS(TTimer, TComponent)
-  explicit TTimer(TComponent* AOwner);
-  ~TTimer() override;
-  static void Publish(TPublisher<TTimer>& p);
-  bool Enabled() const { return m_enabled; }
-  void SetEnabled(bool v);
-  int Interval() const { return m_interval; }
-  void SetInterval(int v);
-  const TNotifyEvent& GetOnTimer() const { return m_onTimer; }
-  void SetOnTimer(TNotifyEvent v);
-  void Loaded() override;
-
- protected:
-  virtual void Timer();
-
- private:
-  void UpdateTimer();
-  bool m_enabled = true;
-  int m_interval = 1000;
-  TNotifyEvent m_onTimer;
-  int m_id = 0;
-  std::shared_ptr<char> m_alive = std::make_shared<char>();
-};
 
 }  // namespace qk

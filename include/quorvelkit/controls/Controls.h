@@ -1,9 +1,8 @@
-// The control tree: TControl (position, visibility, messages, mouse),
-// TWinControl (children, focus, keys, alignment, background brush),
-// TGraphicControl and TCustomControl (the two painted bases).
+// The control tree's base: TControl (position, visibility, messages,
+// mouse). TWinControl and the two painted bases TGraphicControl and
+// TCustomControl are in WinControl.h, which includes this header.
 //
-// Sections: enumerations and event types; TControl; TWinControl; the two
-// painted bases; free functions (PostMessage, SendMessage, FindControl).
+// Sections: enumerations and event types; TControl.
 #pragma once
 
 #include <cstdint>
@@ -287,5 +286,3 @@ class TControl : public TComponent {
 using TControlClass = const TClassInfo*;
 
 }  // namespace qk
-
-#include "quorvelkit/controls/WinControl.h"

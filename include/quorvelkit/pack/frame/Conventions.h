@@ -5,7 +5,7 @@
 //   void TqLed::Publish(TPublisher<TqLed>& p) { ...; PublishMouseEnterLeave(p); }
 #pragma once
 
-#include "quorvelkit/controls/Controls.h"
+#include "quorvelkit/controls/WinControl.h"
 
 namespace qk {
 
