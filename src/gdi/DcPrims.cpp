@@ -150,7 +150,7 @@ Dc::Ink Dc::PenInk() const {
   return ink;
 }
 
-void Dc::PaintSpansWith(const std::vector<Span>& spans, int dx, int dy, const Ink& ink) {
+void Dc::PaintSpansWith(std::span<const Span> spans, int dx, int dy, const Ink& ink) {
   if (!m_target || ink.none || spans.empty()) return;
   const ClipList& clip = Clip();
   if (clip.Single() && ink.solid && ink.rop2 == R2_COPYPEN) {
