@@ -174,12 +174,10 @@ void Dc::PolyPolygon(std::span<const TPoint> points, std::span<const int> counts
     if (!InRange({p.X, p.Y})) return;
   }
   const bool wide = m_s.Pen.Width > 1 && m_s.Pen.Style != PenStyle::Clear;
-  SpanList interior;
-  if (wide) {
-    interior = shapes::PolyPolygonInterior(points, counts, ToShapes(m_s.FillMode));
-  } else if (m_target) {
-    // The brush alone, painted as the scan finds its spans and only where
-    // the clip box can show them; the outline follows.
+  if (!wide) {
+    // The brush, painted as the scan finds its spans and only where the
+    // clip box can show them, then a one-pixel outline.
+    if (!m_target) return;
     struct Painter final : shapes::SpanSink {
       Dc& dc;
       const Ink ink;
@@ -191,7 +189,10 @@ void Dc::PolyPolygon(std::span<const TPoint> points, std::span<const int> counts
     if (!painter.ink.none) {
       shapes::ScanPolyPolygon(points, counts, ToShapes(m_s.FillMode), GetClipBox(), painter);
     }
+    if (Penless()) return;
   }
+  SpanList interior;
+  if (wide) interior = shapes::PolyPolygonInterior(points, counts, ToShapes(m_s.FillMode));
   PixelPath outline;
   SpanList stroke;
   std::size_t at = 0;
