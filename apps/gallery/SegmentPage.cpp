@@ -5,6 +5,7 @@
 
 #include "Gallery.h"
 #include "quorvelkit/controls/Application.h"
+#include "quorvelkit/controls/Timer.h"
 
 #include "quorvelkit/Qseg.h"
 

@@ -1,4 +1,6 @@
 // The form writer, and the public entry points of FormFile.h.
+#include "quorvelkit/classes/FormFile.h"
+
 #include <cstdio>
 
 #include "FormIO.h"

@@ -20,6 +20,23 @@ void InvalidateControlArea(const TControl& c, bool erase);
 TPoint FormOffset(const TControl& c);
 TRect VisibleFormRect(const TControl& c);
 
+// Whether c is ancestor or lies inside it.
+bool IsAncestor(const TControl* ancestor, const TControl* c);
+// The platform's frame style for a form border style.
+TPlatformBorder PlatformBorder(TFormBorderStyle b);
+
+// A scratch canvas for measuring text in the given font (main thread only).
+TCanvas& MeasureCanvas(const TFont* font);
+// A caption as the disabled look draws it (embossed white, then grey)
+// when not enabled, else in the canvas font's colour.
+void DrawCaption(TCanvas& c, const std::string& text, TRect r, unsigned flags, bool enabled);
+
+// The open drop-down (a combo box's list): a press anywhere outside
+// `owner` and its popup closes it through `close`. Null clears it.
+void SetDropDown(TControl* owner, std::function<void()> close);
+// Closes the open drop-down unless `hit` lies in its owner.
+void CloseDropDownOutside(const TControl* hit);
+
 // Clears every reference the application keeps to a control being destroyed.
 void ControlGone(TControl* c);
 

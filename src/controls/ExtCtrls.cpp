@@ -5,13 +5,10 @@
 
 #include "ControlsInternal.h"
 #include "quorvelkit/controls/Publish.h"
+#include "quorvelkit/controls/Style3D.h"
 #include "quorvelkit/graphics/Graphic.h"
 
 namespace qk {
-
-namespace detail {
-void DrawCaption(TCanvas& c, const std::string& text, TRect r, unsigned flags, bool enabled);
-}
 
 const TTypeInfo* BevelCutType() {
   static const TTypeInfo* t = EnumType("TPanelBevel", {"bvNone", "bvLowered", "bvRaised"});
@@ -364,8 +361,7 @@ void TScrollBox::WMMouseWheel(TMessage& m) {
 void TScrollBox::PaintWindow(TCanvas* c) {
   if (!c || m_borderStyle != bsSingleBorder) return;
   TRect r = ClientRect();
-  Frame3D(c, r, clBtnShadow, clBtnHighlight, 1);
-  Frame3D(c, r, cl3DDkShadow, cl3DLight, 1);
+  DrawSunkenFrame(*c, r);
 }
 
 }  // namespace qk

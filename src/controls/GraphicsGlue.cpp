@@ -1,4 +1,6 @@
 // TControlCanvas: a control's canvas outside the paint cycle.
+#include "quorvelkit/controls/GraphicsBridge.h"
+
 #include "ControlsInternal.h"
 
 namespace qk {

@@ -1,12 +1,10 @@
 // THintWindow: the pale popup that shows a hint near the pointer.
+#include "quorvelkit/controls/Forms.h"
+
 #include "ControlsInternal.h"
 #include "quorvelkit/controls/Application.h"
 
 namespace qk {
-
-namespace detail {
-TCanvas& MeasureCanvas(const TFont* font);
-}
 
 THintWindow::THintWindow(TComponent* AOwner) : TCustomForm(AOwner) {
   m_popup = true;

@@ -1,16 +1,13 @@
 // TPageControl and TTabSheet: tabs along the top, one page shown.
+#include "quorvelkit/controls/ExtCtrls.h"
+
 #include <algorithm>
 
 #include "ControlsInternal.h"
-#include "quorvelkit/controls/ExtCtrls.h"
 #include "quorvelkit/controls/Publish.h"
+#include "quorvelkit/controls/Style3D.h"
 
 namespace qk {
-
-namespace detail {
-TCanvas& MeasureCanvas(const TFont* font);
-void DrawCaption(TCanvas& c, const std::string& text, TRect r, unsigned flags, bool enabled);
-}  // namespace detail
 
 namespace {
 constexpr int kTabHeight = 20;
@@ -154,8 +151,7 @@ void TPageControl::SelectNextPage(bool forward) {
     int j = ((i + (forward ? step : -step)) % n + n) % n;
     if (m_pages[static_cast<std::size_t>(j)]->TabVisible()) {
       ShowPage(m_pages[static_cast<std::size_t>(j)]);
-      TNotifyEvent h = OnChange;
-      if (h) h(this);
+      FireEvent(this, OnChange, this);
       return;
     }
   }
@@ -183,18 +179,21 @@ void TPageControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int 
     for (int i = 0; i < PageCount(); ++i) {
       if (TabRect(i).Contains({X, Y}) && m_pages[static_cast<std::size_t>(i)] != m_active) {
         ShowPage(m_pages[static_cast<std::size_t>(i)]);
-        TNotifyEvent h = OnChange;
-        if (h) h(this);
+        if (!FireEvent(this, OnChange, this)) return;  // the handler freed the control
         break;
       }
     }
+    const std::weak_ptr<void> alive = AliveToken();
     if (CanFocus() && !Focused()) SetFocus();
+    if (alive.expired()) return;  // OnEnter freed the control
   }
   TCustomControl::MouseDown(Button, Shift, X, Y);
 }
 
 void TPageControl::KeyDown(std::uint16_t& Key, TShiftState Shift) {
+  const std::weak_ptr<void> alive = AliveToken();
   TCustomControl::KeyDown(Key, Shift);
+  if (alive.expired()) return;  // OnKeyDown freed the control
   if (Key == VK_RIGHT || Key == VK_DOWN) SelectNextPage(true);
   if (Key == VK_LEFT || Key == VK_UP) SelectNextPage(false);
 }
@@ -206,8 +205,7 @@ void TPageControl::Paint() {
   c->Brush()->SetColor(Color());
   c->FillRect(all);
   TRect body{0, kTabHeight, all.Right, all.Bottom};
-  Frame3D(c, body, clBtnHighlight, cl3DDkShadow, 1);
-  Frame3D(c, body, cl3DLight, clBtnShadow, 1);
+  DrawRaisedFrame(*c, body);
   c->Font()->Assign(Font());
   // Inactive tabs first; the active tab is drawn last, a little larger,
   // and opens into the body below it.

@@ -1,10 +1,15 @@
 // Registers the standard controls with the class registry, so that form
 // files can name them.
+#include "quorvelkit/controls/Forms.h"
+
 #include "quorvelkit/classes/Registry.h"
 #include "quorvelkit/controls/Application.h"
+#include "quorvelkit/controls/CheckBox.h"
+#include "quorvelkit/controls/ComboBox.h"
 #include "quorvelkit/controls/ExtCtrls.h"
 #include "quorvelkit/controls/Menus.h"
 #include "quorvelkit/controls/Publish.h"
+#include "quorvelkit/controls/Timer.h"
 
 namespace qk {
 
@@ -14,7 +19,9 @@ void RegisterStandardControls() {
                    TListBox::ClassInfo(), TPanel::ClassInfo(), TBevel::ClassInfo(),
                    TShape::ClassInfo(), TImage::ClassInfo(), TScrollBox::ClassInfo(),
                    TPageControl::ClassInfo(), TTabSheet::ClassInfo(), TPopupMenu::ClassInfo(),
-                   TMenuItem::ClassInfo(), TTimer::ClassInfo()});
+                   TMenuItem::ClassInfo(), TTimer::ClassInfo(), TScrollBar::ClassInfo(),
+                   TCheckBox::ClassInfo(), TGroupBox::ClassInfo(), TRadioGroup::ClassInfo(),
+                   TComboBox::ClassInfo()});
 }
 
 void TCustomForm::Publish(TPublisher<TCustomForm>& p) {

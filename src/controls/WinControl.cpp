@@ -1,5 +1,7 @@
 // TWinControl: children and z-order, hit testing, focus and tab order, key
 // messages and dialog keys, alignment, background erase, window hooks.
+#include "quorvelkit/controls/WinControl.h"
+
 #include <algorithm>
 #include <climits>
 
@@ -8,14 +10,16 @@
 
 namespace qk {
 
-namespace {
+namespace detail {
+
 bool IsAncestor(const TControl* ancestor, const TControl* c) {
   for (; c; c = c->Parent()) {
     if (c == ancestor) return true;
   }
   return false;
 }
-}  // namespace
+
+}  // namespace detail
 
 TWinControl::TWinControl(TComponent* AOwner)
     : TControl(AOwner), m_brush(std::make_unique<TBrush>()) {
@@ -53,7 +57,9 @@ void TWinControl::RemoveControl(TControl* c) {
   if (c->Align() != alNone) Realign();
 }
 
-bool TWinControl::ContainsControl(const TControl* c) const { return c && c != this && IsAncestor(this, c); }
+bool TWinControl::ContainsControl(const TControl* c) const {
+  return c && c != this && detail::IsAncestor(this, c);
+}
 
 TControl* TWinControl::ControlAtPos(TPoint pos, bool allowDisabled, bool allowWin) const {
   auto hits = [&](TControl* c) {
@@ -89,6 +95,9 @@ void TWinControl::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
   for (TControl* c : std::vector<TControl*>(m_controls)) {
     if (c->Owner() == Root) Proc(c);
   }
+  // As the root (a form), also the components it owns that have no parent
+  // (timers, popup menus, services), which no control would list.
+  if (Root == this) TComponent::GetChildren(Proc, Root);
 }
 
 void TWinControl::Notification(TComponent* AComponent, TOperation Operation) {
@@ -167,19 +176,17 @@ void TWinControl::SelectNext(TWinControl* cur, bool forward, bool checkTabStop) 
 }
 
 void TWinControl::CMEnter(TMessage&) {
-  TNotifyEvent h = OnEnter;
-  if (h) h(this);
+  FireEvent(this, OnEnter, this);
 }
 
 void TWinControl::CMExit(TMessage&) {
-  TNotifyEvent h = OnExit;
-  if (h) h(this);
+  FireEvent(this, OnExit, this);
 }
 
 void TWinControl::CMEnabledChanged(TMessage& m) {
   if (!Enabled()) {
     TCustomForm* form = GetParentForm();
-    if (form && form != this && IsAncestor(this, form->ActiveControl())) form->FocusControl(nullptr);
+    if (form && form != this && detail::IsAncestor(this, form->ActiveControl())) form->FocusControl(nullptr);
   }
   TControl::CMEnabledChanged(m);
 }
@@ -203,18 +210,15 @@ void TWinControl::CMShowHintChanged(TMessage&) {
 // --- keys
 
 void TWinControl::KeyDown(std::uint16_t& Key, TShiftState Shift) {
-  TKeyEvent h = OnKeyDown;
-  if (h) h(this, Key, Shift);
+  FireEvent(this, OnKeyDown, this, Key, Shift);
 }
 
 void TWinControl::KeyUp(std::uint16_t& Key, TShiftState Shift) {
-  TKeyEvent h = OnKeyUp;
-  if (h) h(this, Key, Shift);
+  FireEvent(this, OnKeyUp, this, Key, Shift);
 }
 
 void TWinControl::KeyPress(char& Key) {
-  TKeyPressEvent h = OnKeyPress;
-  if (h) h(this, Key);
+  FireEvent(this, OnKeyPress, this, Key);
 }
 
 bool TWinControl::DoKeyDown(TMessage& m) {

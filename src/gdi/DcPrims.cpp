@@ -414,10 +414,14 @@ void Dc::DrawFocusRect(const TRect& r) {
   }
 }
 
-void Dc::PatBlt(int x, int y, int w, int h, std::uint32_t rop) {
+bool Dc::PatBlt(int x, int y, int w, int h, std::uint32_t rop) {
+  // A pattern blit has no source; an operation that reads one is refused
+  // whole, as the classic device refuses it, rather than half performed.
+  if (RopUsesSource(rop)) return false;
   const TRect r = NormaliseSwapped(x, y, std::int64_t{x} + w, std::int64_t{y} + h);
-  if (r.IsEmpty()) return;
+  if (r.IsEmpty()) return true;
   RopRect(ToDevice(r, m_s.ViewportOrg), rop, nullptr);
+  return true;
 }
 
 ColorRef Dc::SetPixel(int x, int y, ColorRef c) {

@@ -1,6 +1,6 @@
 // TApplication: the message loop (posted messages, timers, synchronised
 // calls from threads, deferred paints), the main form, the hint window and
-// the main-window hooks; and TTimer, the message-loop timer.
+// the main-window hooks. TTimer, the message-loop timer, is in Timer.h.
 #pragma once
 
 #include <atomic>
@@ -34,7 +34,7 @@ class TApplication : public TComponent {
   void ProcessMessages();
   // Handles one message, or waits for the next one when none is pending.
   void HandleMessage();
-  void Terminate() { m_terminated = true; Platform().Wake(); }
+  void Terminate() { m_terminated = true; WakePlatform(); }
   bool Terminated() const { return m_terminated; }
   // Starts a new run after Terminate (used by tests that run several loops).
   void ResetTerminated() { m_terminated = false; }
@@ -75,6 +75,13 @@ class TApplication : public TComponent {
   int HookMainWindow(TWindowHook Hook);
   void UnhookMainWindow(int Id);
 
+  // --- deferred calls: Call runs from the message loop after the message
+  // being handled (or at the next ProcessMessages), in the order queued,
+  // and is dropped if target is destroyed first. Main thread only; for
+  // work a handler cannot do in place, such as freeing the child that is
+  // delivering the current event. A null target never drops the call.
+  void QueueDeferredCall(const TObject* target, std::function<void()> Call);
+
   // --- timers on the message loop (ids never reused)
   int SetTimer(int IntervalMs, std::function<void()> Callback);
   void KillTimer(int Id);
@@ -104,6 +111,7 @@ class TApplication : public TComponent {
   friend class TCustomForm;
   bool ProcessMessage();
   bool FireDueTimer();
+  bool RunDeferredCalls();
   void Idle();
   bool PaintForms();
   std::int64_t NextTimerWait() const;
@@ -120,6 +128,12 @@ class TApplication : public TComponent {
   };
   std::mutex m_queueMutex;
   std::deque<Posted> m_queue;
+  struct Deferred {
+    std::weak_ptr<void> target;
+    bool hasTarget;
+    std::function<void()> call;
+  };
+  std::deque<Deferred> m_deferred;
   std::map<int, Timer> m_timers;
   int m_nextTimer = 0;
   std::map<int, TWindowHook> m_hooks;
@@ -148,32 +162,5 @@ class TApplication : public TComponent {
 
 extern TApplication* Application;
 extern TScreen* Screen;
-
-// A timer on the message loop: OnTimer fires every Interval milliseconds
-// while Enabled. Freeing the timer inside OnTimer is safe.
-class TTimer : public TComponent {
-  QK_CLASS(TTimer, TComponent)
-  explicit TTimer(TComponent* AOwner);
-  ~TTimer() override;
-  static void Publish(TPublisher<TTimer>& p);
-  bool Enabled() const { return m_enabled; }
-  void SetEnabled(bool v);
-  int Interval() const { return m_interval; }
-  void SetInterval(int v);
-  const TNotifyEvent& GetOnTimer() const { return m_onTimer; }
-  void SetOnTimer(TNotifyEvent v);
-  void Loaded() override;
-
- protected:
-  virtual void Timer();
-
- private:
-  void UpdateTimer();
-  bool m_enabled = true;
-  int m_interval = 1000;
-  TNotifyEvent m_onTimer;
-  int m_id = 0;
-  std::shared_ptr<char> m_alive = std::make_shared<char>();
-};
 
 }  // namespace qk

@@ -1,9 +1,8 @@
-// The control tree: TControl (position, visibility, messages, mouse),
-// TWinControl (children, focus, keys, alignment, background brush),
-// TGraphicControl and TCustomControl (the two painted bases).
+// The control tree's base: TControl (position, visibility, messages,
+// mouse). TWinControl and the two painted bases TGraphicControl and
+// TCustomControl are in WinControl.h, which includes this header.
 //
-// Sections: enumerations and event types; TControl; TWinControl; the two
-// painted bases; free functions (PostMessage, SendMessage, FindControl).
+// Sections: enumerations and event types; TControl.
 #pragma once
 
 #include <cstdint>
@@ -198,9 +197,6 @@ class TControl : public TComponent {
   void SetParentComponent(TComponent* Value) override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
-  // Whether the control (and so the code that dispatched to it) still lives:
-  // take one before firing an event whose handler may free the control.
-  std::weak_ptr<void> AliveToken() const { return m_alive; }
   // The form the control sits on (through parents), or null.
   TCustomForm* GetParentForm() const;
   // Cheap kind tests for the paint and mouse paths (no dynamic_cast).
@@ -281,11 +277,8 @@ class TControl : public TComponent {
   TDragMode m_dragMode = dmManual;
   std::string m_text;
   HWND m_handle;
-  std::shared_ptr<char> m_alive;
 };
 
 using TControlClass = const TClassInfo*;
 
 }  // namespace qk
-
-#include "quorvelkit/controls/WinControl.h"

@@ -4,7 +4,7 @@
 // Screen and HintWindowClass.
 #pragma once
 
-#include "quorvelkit/controls/Controls.h"
+#include "quorvelkit/controls/WinControl.h"
 #include "quorvelkit/controls/Platform.h"
 #include "quorvelkit/gdi/Region.h"
 

@@ -1,5 +1,5 @@
 // TWinControl (children, focus, keys, alignment, background), and the two
-// painted bases TGraphicControl and TCustomControl. Included by Controls.h.
+// painted bases TGraphicControl and TCustomControl.
 #pragma once
 
 #include <map>
@@ -81,6 +81,8 @@ class TWinControl : public TControl {
   void Loaded() override;
   void Dispatch(TMessage& Message) override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  // The child controls the root owns; as the root, then the owned components
+  // that have no parent (they are written after the controls).
   void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
 
  protected:

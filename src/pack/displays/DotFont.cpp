@@ -1,9 +1,9 @@
 // The dot font: one 7 x 9 pattern per character code 32 to 255, bit n for
 // dot n (row by row from the top left). Letters are upper case only: the
 // rows for a to z repeat those for A to Z.
-#include <array>
-
 #include "quorvelkit/pack/displays/DotSegment.h"
+
+#include <array>
 
 namespace qk {
 

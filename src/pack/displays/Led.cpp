@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 
-#include "quorvelkit/classes/Registry.h"
 #include "quorvelkit/controls/Publish.h"
 #include "quorvelkit/pack/frame/Offscreen.h"
 #include "quorvelkit/pack/frame/Steel.h"
@@ -26,8 +25,6 @@ constexpr std::array<LedColors, 8> kLedColors = {{
     {clAqua, clTeal},
     {clWhite, clGray},
 }};
-
-[[maybe_unused]] const bool g_registered = (RegisterClass<TqLed>(), true);
 
 }  // namespace
 
@@ -116,8 +113,7 @@ void TqLed::writeLedOn(bool value) {
   m_on = value;
   Refresh();
   // A copy runs, so a handler may free the LED (and this handler with it).
-  TNotifyEvent handler = OnChange;
-  if (handler) handler(this);
+  FireEvent(this, OnChange, this);
 }
 
 // --- blinking

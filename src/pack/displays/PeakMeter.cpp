@@ -6,16 +6,11 @@
 #include <cmath>
 #include <limits>
 
-#include "quorvelkit/classes/Registry.h"
 #include "quorvelkit/controls/Publish.h"
 #include "quorvelkit/pack/frame/Conventions.h"
 #include "quorvelkit/pack/frame/Offscreen.h"
 
 namespace qk {
-
-namespace {
-[[maybe_unused]] const bool g_registered = (RegisterClass<TqkPeakOmeter>(), true);
-}  // namespace
 
 const TTypeInfo* qkpOrientationType() {
   static const TTypeInfo* type = EnumType("qkpOrientation", {"qkpVertical", "qkpHorizontal"});
@@ -126,7 +121,7 @@ void TqkPeakOmeter::SetValue(int value) {
   if (percent == m_level) return;
   m_level = percent;
   SetAll();
-  if (OnChange) OnChange(this);
+  if (!FireEvent(this, OnChange, this)) return;  // the handler freed the meter
   Invalidate();
 }
 

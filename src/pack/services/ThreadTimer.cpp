@@ -9,14 +9,9 @@
 #include <sys/prctl.h>
 #endif
 
-#include "quorvelkit/classes/Registry.h"
 #include "quorvelkit/controls/Application.h"
 
 namespace qk {
-
-namespace {
-[[maybe_unused]] const bool g_registered = (RegisterClass<TqkTimer>(), true);
-}  // namespace
 
 const TTypeInfo* ThreadPriorityType() {
   static const TTypeInfo* type = EnumType(
@@ -168,8 +163,7 @@ void TqkTimer::UpdateTimer() {
 }
 
 void TqkTimer::Timer() {
-  TNotifyEvent handler = m_onTimer;
-  if (handler) handler(this);
+  FireEvent(this, m_onTimer, this);
 }
 
 }  // namespace qk

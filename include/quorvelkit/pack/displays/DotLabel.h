@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "quorvelkit/pack/Registration.h"
 #include "quorvelkit/pack/displays/DotSegment.h"
 #include "quorvelkit/pack/services/ThreadTimer.h"
 #include "quorvelkit/rtl/DateTime.h"
@@ -73,15 +74,16 @@ class TqkCustomDotLabel : public TCustomControl {
 
   void WMEraseBkgnd(TMessage& Message) override;
   void WMSize(TMessage& Message) override;
-  void Dispatch(TMessage& Message) override;
 
  private:
   template <class F>
   void Relay(F&& call);
+  void EndRelay();
   void FreeRetiredCells();
 
   std::array<TqkDotSegment*, 256> m_cells{};
   std::vector<TqkDotSegment*> m_retired;  // replaced while an event was relayed
+  bool m_freeQueued = false;               // a deferred call will free m_retired
   int m_relayDepth = 0;
   std::uint8_t m_count = 0;
   std::uint8_t m_size = 1;

@@ -5,7 +5,8 @@
 #include <array>
 #include <cstdint>
 
-#include "quorvelkit/controls/Controls.h"
+#include "quorvelkit/controls/WinControl.h"
+#include "quorvelkit/pack/Registration.h"
 
 namespace qk {
 

@@ -4,7 +4,8 @@
 
 #include <cstdint>
 
-#include "quorvelkit/controls/Application.h"
+#include "quorvelkit/controls/Timer.h"
+#include "quorvelkit/pack/Registration.h"
 #include "quorvelkit/pack/frame/Conventions.h"
 
 namespace qk {

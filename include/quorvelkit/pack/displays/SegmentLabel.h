@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "quorvelkit/pack/Registration.h"
 #include "quorvelkit/pack/displays/Segment.h"
 #include "quorvelkit/pack/services/ThreadTimer.h"
 #include "quorvelkit/rtl/DateTime.h"
@@ -60,7 +61,6 @@ class TqCustomSegmentLabel : public TCustomControl {
   // Rebuilds the digits with the current count.
   virtual void DoUpdate();
 
-  void Dispatch(TMessage& Message) override;
   void BeforeDestruction() override;
   // The digits are built by the label, never written to a form.
   void GetChildren(const TGetChildProc& Proc, TComponent* Root) override { (void)Proc, (void)Root; }

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "quorvelkit/controls/Controls.h"
+#include "quorvelkit/controls/WinControl.h"
 #include "quorvelkit/graphics/Bitmap.h"
 
 namespace qk {

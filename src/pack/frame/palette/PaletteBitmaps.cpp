@@ -1,10 +1,11 @@
 // The palette bitmaps of the display and timer classes, drawn as text: one
 // character per pixel, rows top to bottom. The bitmaps are encoded into
 // their 392-byte form once, at start-up, from these pictures.
+#include "quorvelkit/pack/frame/PaletteBitmaps.h"
+
 #include <map>
 #include <string_view>
 
-#include "quorvelkit/pack/frame/PaletteBitmaps.h"
 #include "quorvelkit/rtl/SysUtils.h"
 
 namespace qk {
