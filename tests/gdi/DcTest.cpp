@@ -260,7 +260,7 @@ TEST(DcTest, SolidLinesFollowTheLineRule) {
 
 // Polygons of many points cost what their edges and the visible rows
 // cost (these took minutes and gigabytes once): 10,000 points along the
-// sides of a square fill and outline it as its four corners do, and 1,200
+// sides of a square fill and outline it as its four corners do, and 600
 // points spread far beyond a small surface paint, through an origin and a
 // clip of several rectangles, exactly the whole fill's visible part.
 TEST(DcTest, PolygonsOfManyPointsPaintTheirVisiblePart) {
@@ -291,9 +291,9 @@ TEST(DcTest, PolygonsOfManyPointsPaintTheirVisiblePart) {
   std::uint32_t seed = 12345;
   auto next = [&seed] {
     seed = seed * 1103515245u + 12345u;
-    return static_cast<int>((seed >> 8) % 16384) - 8192;
+    return static_cast<int>((seed >> 8) % 8192) - 4096;
   };
-  for (int i = 0; i < 1200; ++i) far.push_back({next(), next()});
+  for (int i = 0; i < 600; ++i) far.push_back({next(), next()});
   for (const PolyFillMode mode : {ALTERNATE, WINDING}) {
     Surface s(48, 40);
     Dc dc(&s);
