@@ -229,7 +229,8 @@ TEST(ShapesTest, WindowedFillsAreTheWholeFillCut) {
 // gathered, for slopes whose crossings fall on or next to whole columns.
 TEST(ShapesTest, TallEdgesStepExactly) {
   for (const int dy : {65535, 65536, 65537}) {
-    for (const int dx : {1, -1, dy - 1, dy + 1, -(dy - 1), 3 * dy + 7, (1 << 20) - 4, -(1 << 20) + 1}) {
+    for (const int dx :
+         {1, -1, dy - 1, dy + 1, -(dy - 1), 3 * dy + 7, (1 << 20) - 4, -(1 << 20) + 1}) {
       const TPoint shape[] = {{0, 0}, {3, 0}, {3 + dx, dy}, {dx, dy}};
       const int counts[] = {4};
       Collect got;
