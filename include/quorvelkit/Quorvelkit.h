@@ -14,6 +14,7 @@
 #include "quorvelkit/Std2.h"
 
 // The pack's shared parts.
+#include "quorvelkit/pack/Registration.h"
 #include "quorvelkit/pack/frame/Conventions.h"
 #include "quorvelkit/pack/frame/Offscreen.h"
 #include "quorvelkit/pack/frame/PaletteBitmaps.h"
@@ -77,8 +78,10 @@
 #include "quorvelkit/controls/Messages.h"
 #include "quorvelkit/controls/Platform.h"
 #include "quorvelkit/controls/Publish.h"
+#include "quorvelkit/controls/ScrollBar.h"
 #include "quorvelkit/controls/StdCtrls.h"
 #include "quorvelkit/controls/Style3D.h"
+#include "quorvelkit/controls/Timer.h"
 #include "quorvelkit/controls/WinControl.h"
 
 // Hosts: headless and SDL.
