@@ -62,3 +62,19 @@ namespace qk::detail {
 void BindOutsidePaint(TCustomForm& form, const TControl& c, gdi::Dc& dc);
 
 }  // namespace qk::detail
+
+namespace qk::detail {
+
+// A uniform grid over a windowed control's children, so that the paint
+// walk visits only the children near the damage instead of every child.
+// Rebuilt lazily after any change to the children (ChildrenChanged).
+struct TChildIndex {
+  bool dirty = true;
+  TRect area;           // the union of the children's bounds
+  int cols = 0, rows = 0;
+  int cellW = 1, cellH = 1;
+  std::vector<std::vector<int>> cells;  // child positions, ascending
+  std::vector<int> large;               // children spanning many cells
+};
+
+}  // namespace qk::detail

@@ -69,6 +69,7 @@ short GetKeyState(int vk);
 // client area that receives messages. Children of a TWinControl paint in z-order.
 class TControl : public TComponent {
   QK_CLASS(TControl, TComponent)
+  QK_NOTIFIED_BY_LINKS_ONLY(TControl)  // the popup menu
   explicit TControl(TComponent* AOwner);
   ~TControl() override;
   static void Publish(TPublisher<TControl>& p);
