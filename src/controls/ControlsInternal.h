@@ -51,6 +51,9 @@ namespace qk::detail {
 // z-order, then their windowed children; each clipped to region and to its
 // parents, with the device origin at its own top-left.
 void PaintTree(TCustomForm& form, const gdi::Region& region, bool erase, gdi::Surface& target);
+// How many children the paint walk has looked at so far (it only grows):
+// the walk's work, which must follow the damage and not the siblings.
+std::size_t PaintWalkExamined();
 
 }  // namespace qk::detail
 

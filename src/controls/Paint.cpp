@@ -17,6 +17,7 @@ struct PaintState {
   const TControl* current = nullptr;
 };
 PaintState* g_paint = nullptr;
+std::size_t g_examined = 0;  // children the walk looked at, for tests
 
 // Sets the device up for c: origin at its top-left, clipped to the damage
 // inside its visible rectangle. Returns false when nothing of c is damaged.
@@ -81,6 +82,7 @@ void PaintWin(PaintState& s, TWinControl& w, bool erase) {
       const int i = near[k];
       if (i >= w.ControlCount()) break;
       TControl* c = w.Controls(i);
+      ++g_examined;
       TWinControl* win = c->AsWinControl();
       if (!c->Visible() || (win != nullptr) != windowed) continue;
       if (windowed) {
@@ -124,6 +126,8 @@ void PaintTree(TCustomForm& form, const gdi::Region& region, bool erase, gdi::Su
   }
   g_paint = outer;
 }
+
+std::size_t PaintWalkExamined() { return g_examined; }
 
 gdi::Dc* FormPaintDc(TCustomForm& form, const TControl& c) {
   if (!g_paint || g_paint->form != &form) return nullptr;
