@@ -42,7 +42,10 @@ void TWinControl::Publish(TPublisher<TWinControl>&) {}
 void TWinControl::InsertControl(TControl* c) {
   c->m_parent = this;
   m_controls.push_back(c);
-  if (auto* w = (c)->AsWinControl()) m_tabList.push_back(w);
+  if (auto* w = (c)->AsWinControl()) {
+    m_tabList.push_back(w);
+    c->m_inTabList = true;
+  }
   ChildrenChanged();
   detail::InvalidateControlArea(*c, true);
   if (c->Align() != alNone) Realign();
@@ -72,7 +75,8 @@ void TWinControl::RemoveControl(TControl* c) {
   if (!going) detail::InvalidateControlArea(*c, true);
   EraseFromBack(m_controls, c);
   // By address: a control being destroyed no longer knows it was windowed.
-  EraseFromBack(m_tabList, c);
+  if (c->m_inTabList) EraseFromBack(m_tabList, c);
+  c->m_inTabList = false;
   c->m_parent = nullptr;
   ChildrenChanged();
   if (c->Align() != alNone && !going) Realign();
@@ -223,10 +227,14 @@ void TWinControl::SetTabOrder(int v) {
 }
 
 void TWinControl::UpdateTabOrder(TWinControl* c, int v) {
-  auto it = std::find(m_tabList.begin(), m_tabList.end(), c);
-  if (it == m_tabList.end()) return;
+  // From the end: a form file gives each new control the next number, so
+  // the control is the last one and already in place.
+  auto rit = std::find(m_tabList.rbegin(), m_tabList.rend(), c);
+  if (rit == m_tabList.rend()) return;
+  auto it = std::prev(rit.base());
+  v = std::clamp(v, 0, static_cast<int>(m_tabList.size()) - 1);
+  if (it - m_tabList.begin() == v) return;
   m_tabList.erase(it);
-  v = std::clamp(v, 0, static_cast<int>(m_tabList.size()));
   m_tabList.insert(m_tabList.begin() + v, c);
 }
 
@@ -536,10 +544,13 @@ void TWinControl::Dispatch(TMessage& m) {
 
 // --- the painted bases
 
-TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner) {
-  m_canvas = std::make_unique<TControlCanvas>(this);
-}
+TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner) {}
 TGraphicControl::~TGraphicControl() = default;
+
+TCanvas* TGraphicControl::Canvas() const {
+  if (!m_canvas) m_canvas = std::make_unique<TControlCanvas>(const_cast<TGraphicControl*>(this));
+  return m_canvas.get();
+}
 
 void TGraphicControl::Dispatch(TMessage& m) {
   if (m.Msg == WM_PAINT) {
@@ -549,10 +560,13 @@ void TGraphicControl::Dispatch(TMessage& m) {
   TControl::Dispatch(m);
 }
 
-TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner) {
-  m_canvas = std::make_unique<TControlCanvas>(this);
-}
+TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner) {}
 TCustomControl::~TCustomControl() = default;
+
+TCanvas* TCustomControl::Canvas() const {
+  if (!m_canvas) m_canvas = std::make_unique<TControlCanvas>(const_cast<TCustomControl*>(this));
+  return m_canvas.get();
+}
 
 void TCustomControl::PaintWindow(TCanvas*) { Paint(); }
 

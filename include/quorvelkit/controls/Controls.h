@@ -259,6 +259,7 @@ class TControl : public TComponent {
   void RequestAlign();
 
   TWinControl* m_parent = nullptr;
+  bool m_inTabList = false;  // in the parent's tab list (a windowed child)
   int m_left = 0, m_top = 0, m_width = 0, m_height = 0;
   TAlign m_align = alNone;
   bool m_visible = true;

@@ -154,14 +154,16 @@ class TGraphicControl : public TControl {
   QK_CLASS(TGraphicControl, TControl)
   explicit TGraphicControl(TComponent* AOwner);
   ~TGraphicControl() override;
-  TCanvas* Canvas() const override { return m_canvas.get(); }
+  // Made on first use: most controls of a big form are read long before
+  // anything paints them.
+  TCanvas* Canvas() const override;
 
   // Draws the control; reads state only. Called with Canvas ready.
   virtual void Paint() {}
   void Dispatch(TMessage& Message) override;
 
  private:
-  std::unique_ptr<TControlCanvas> m_canvas;
+  mutable std::unique_ptr<TControlCanvas> m_canvas;
 };
 
 // A windowed control that paints itself (a knob, a button): focus, keys,
@@ -170,13 +172,13 @@ class TCustomControl : public TWinControl {
   QK_CLASS(TCustomControl, TWinControl)
   explicit TCustomControl(TComponent* AOwner);
   ~TCustomControl() override;
-  TCanvas* Canvas() const override { return m_canvas.get(); }
+  TCanvas* Canvas() const override;  // made on first use
 
   virtual void Paint() {}
   void PaintWindow(TCanvas* Canvas) override;
 
  private:
-  std::unique_ptr<TControlCanvas> m_canvas;
+  mutable std::unique_ptr<TControlCanvas> m_canvas;
 };
 
 // Posts a message to the control, form or application window behind
