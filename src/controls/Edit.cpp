@@ -152,7 +152,7 @@ void TCustomEdit::Paint() {
   TCanvas* c = Canvas();
   if (!c) return;
   TRect r = ClientRect();
-  DrawSunkenFrame(*c, r);
+  if (m_border) DrawSunkenFrame(*c, r);
   c->Brush()->SetColor(Enabled() ? Color() : clBtnFace);
   c->FillRect(r);
   c->Font()->Assign(Font());

@@ -80,6 +80,8 @@ void TCustomForm::RouteMouse(TMessage& m) {
   if (!m_popup && ActivePopupMenu() &&
       (msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN || msg == WM_MBUTTONDOWN))
     ActivePopupMenu()->CloseMenu();
+  if (!m_popup && (msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN || msg == WM_MBUTTONDOWN))
+    detail::CloseDropDownOutside(hit);
   TControl* target = m_capture ? m_capture : hit;
   if (msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN || msg == WM_MBUTTONDOWN) {
     std::int64_t now = Platform().TickCount();
@@ -194,13 +196,19 @@ void TCustomForm::FocusControl(TWinControl* c) {
     if (parentAlive.expired()) break;
     x = parent;
   }
-  std::vector<TWinControl*> enter;
-  for (TWinControl* x = c; x && x != this && !detail::IsAncestor(x, old); x = x->Parent()) enter.push_back(x);
+  // Any of the handlers below may free the new control or its parents, so
+  // each is reached only while its token lives.
+  std::vector<std::pair<TWinControl*, std::weak_ptr<void>>> enter;
+  for (TWinControl* x = c; x && x != this && !detail::IsAncestor(x, old); x = x->Parent())
+    enter.emplace_back(x, x->AliveToken());
   if (c) c->Perform(WM_SETFOCUS);
   for (auto it = enter.rbegin(); it != enter.rend(); ++it) {
-    (*it)->Perform(CM_ENTER);
-    if (m_activeControl != c) return;
+    if (alive.expired()) return;
+    if (it->second.expired()) continue;
+    it->first->Perform(CM_ENTER);
+    if (alive.expired() || m_activeControl != c) return;
   }
+  if (alive.expired()) return;
   Perform(CM_FOCUSCHANGED, 0, reinterpret_cast<LPARAM>(c));
 }
 

@@ -336,6 +336,31 @@ void TButton::Paint() {
 
 // --- TRadioButton
 
+// The classic 12 x 12 round box, pixel by pixel: an outer ring grey at the
+// top left and white at the bottom right, an inner ring black and light
+// grey, the window-coloured disc, and the dot when checked.
+void DrawRadioCircle(TCanvas& c, int left, int top, bool checked, bool enabled) {
+  static constexpr const char* kRows[12] = {
+      "....oooo....", "..ooiiiioo..", ".oiiffffiio.", ".oiffffffio.",
+      "oiffffffffio", "oiffffffffio", "oiffffffffio", "oiffffffffio",
+      ".oiffffffio.", ".oiiffffiio.", "..ooiiiioo..", "....oooo....",
+  };
+  static constexpr const char* kDot[4] = {".xx.", "xxxx", "xxxx", ".xx."};
+  for (int y = 0; y < 12; ++y) {
+    for (int x = 0; x < 12; ++x) {
+      char k = kRows[y][x];
+      if (k == '.') continue;
+      bool topLeft = x + y < 11;
+      TColor color = k == 'o'   ? (topLeft ? clBtnShadow : clBtnHighlight)
+                     : k == 'i' ? (topLeft ? cl3DDkShadow : cl3DLight)
+                                : (enabled ? clWindow : clBtnFace);
+      if (checked && x >= 4 && x < 8 && y >= 4 && y < 8 && kDot[y - 4][x - 4] == 'x')
+        color = enabled ? clWindowText : clBtnShadow;
+      c.SetPixels(left + x, top + y, color);
+    }
+  }
+}
+
 TRadioButton::TRadioButton(TComponent* AOwner) : TCustomControl(AOwner) {
   SetControlStyle({csSetCaption, csDoubleClicks, csCaptureMouse, csClickEvents});
   SetBounds(0, 0, 113, 17);
@@ -432,21 +457,7 @@ void TRadioButton::Paint() {
   int size = 12;
   int top = (r.Height() - size) / 2;
   int left = m_alignment == taRightJustify ? 0 : r.Right - size;
-  // The classic round box: a shadowed ring around a white disc.
-  c->Pen()->SetColor(clBtnShadow);
-  c->Brush()->SetColor(clBtnShadow);
-  c->Ellipse(left, top, left + size, top + size);
-  c->Pen()->SetColor(clBtnHighlight);
-  c->Brush()->SetColor(clBtnHighlight);
-  c->Ellipse(left + 1, top + 1, left + size, top + size);
-  c->Pen()->SetColor(Enabled() ? clWindow : clBtnFace);
-  c->Brush()->SetColor(Enabled() ? clWindow : clBtnFace);
-  c->Ellipse(left + 2, top + 2, left + size - 1, top + size - 1);
-  if (m_checked) {
-    c->Pen()->SetColor(clWindowText);
-    c->Brush()->SetColor(clWindowText);
-    c->Ellipse(left + 4, top + 4, left + size - 3, top + size - 3);
-  }
+  DrawRadioCircle(*c, left, top, m_checked, Enabled());
   TRect text = m_alignment == taRightJustify ? TRect{size + 5, 0, r.Right, r.Bottom}
                                              : TRect{0, 0, r.Right - size - 5, r.Bottom};
   c->Font()->Assign(Font());
