@@ -129,6 +129,7 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   bool sized = AWidth != m_width || AHeight != m_height;
   detail::InvalidateControlArea(*this, true);
   m_left = ALeft, m_top = ATop, m_width = AWidth, m_height = AHeight;
+  if (m_parent) m_parent->ChildrenChanged();
   detail::InvalidateControlArea(*this, !m_style.Contains(csOpaque));
   if (sized) {
     Resize();
@@ -174,6 +175,7 @@ void TControl::BringToFront() {
   auto& list = m_parent->m_controls;
   std::erase(list, this);
   list.push_back(this);
+  m_parent->ChildrenChanged();
   detail::InvalidateControlArea(*this, !m_style.Contains(csOpaque));
 }
 
@@ -182,6 +184,7 @@ void TControl::SendToBack() {
   auto& list = m_parent->m_controls;
   std::erase(list, this);
   list.insert(list.begin(), this);
+  m_parent->ChildrenChanged();
   detail::InvalidateControlArea(*this, true);
 }
 
