@@ -77,6 +77,9 @@ void TCustomPanel::Paint() {
     Frame3D(c, r, raised ? clBtnHighlight : clBtnShadow, raised ? clBtnShadow : clBtnHighlight,
             m_bevelWidth);
   }
+  // Bevels wider than the panel leave nothing inside (the rectangle has
+  // turned inside out); the fill and the caption, clipped to it, show nothing.
+  if (r.IsEmpty()) return;
   c->Brush()->SetColor(Color());
   c->FillRect(r);
   static constexpr unsigned kAlign[] = {gdi::DT_LEFT, gdi::DT_RIGHT, gdi::DT_CENTER};
