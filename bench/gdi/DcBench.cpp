@@ -444,7 +444,22 @@ class RatioReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
+  // By default every item runs five times, the items interleaved at random:
+  // on a shared machine, and with the heap and caches each run leaves, the
+  // order of the runs otherwise moves the ratios by a fifth.
+  std::vector<char*> args(argv, argv + argc);
+  std::string reps = "--benchmark_repetitions=5",
+              mix = "--benchmark_enable_random_interleaving=true";
+  auto given = [&](const char* flag) {
+    for (int i = 1; i < argc; ++i) {
+      if (std::strncmp(argv[i], flag, std::strlen(flag)) == 0) return true;
+    }
+    return false;
+  };
+  if (!given("--benchmark_repetitions")) args.insert(args.begin() + 1, reps.data());
+  if (!given("--benchmark_enable_random_interleaving")) args.insert(args.begin() + 1, mix.data());
+  int n = static_cast<int>(args.size());
+  benchmark::Initialize(&n, args.data());
   if (!CheckAgreement()) {
     std::fprintf(stderr, "the canvas and cairo disagree on a fill or a copy\n");
     return 1;

@@ -31,6 +31,12 @@ TCanvas& MeasureCanvas(const TFont* font);
 // when not enabled, else in the canvas font's colour.
 void DrawCaption(TCanvas& c, const std::string& text, TRect r, unsigned flags, bool enabled);
 
+// The open drop-down (a combo box's list): a press anywhere outside
+// `owner` and its popup closes it through `close`. Null clears it.
+void SetDropDown(TControl* owner, std::function<void()> close);
+// Closes the open drop-down unless `hit` lies in its owner.
+void CloseDropDownOutside(const TControl* hit);
+
 // Clears every reference the application keeps to a control being destroyed.
 void ControlGone(TControl* c);
 

@@ -61,7 +61,9 @@ void TCustomForm::RouteMouse(TMessage& m) {
     w = (c)->AsWinControl();
   }
   if (!Enabled()) return;  // a modal form above disables this one
+  const std::weak_ptr<void> hitAlive = hit->AliveToken();
   UpdateHover(hit);
+  if (hitAlive.expired()) return;  // OnMouseEnter freed the control (or the form)
   std::uint32_t msg = m.Msg;
   if (msg == WM_MOUSEMOVE) {
     if (Application) Application->HintMouseMessage(hit);
@@ -78,6 +80,8 @@ void TCustomForm::RouteMouse(TMessage& m) {
   if (!m_popup && ActivePopupMenu() &&
       (msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN || msg == WM_MBUTTONDOWN))
     ActivePopupMenu()->CloseMenu();
+  if (!m_popup && (msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN || msg == WM_MBUTTONDOWN))
+    detail::CloseDropDownOutside(hit);
   TControl* target = m_capture ? m_capture : hit;
   if (msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN || msg == WM_MBUTTONDOWN) {
     std::int64_t now = Platform().TickCount();
@@ -182,9 +186,15 @@ void TCustomForm::FocusControl(TWinControl* c) {
   if (old) old->Perform(WM_KILLFOCUS);
   // CM_EXIT from the old control up to the common parent, CM_ENTER from
   // there down to the new one.
-  for (TWinControl* x = old; x && x != this && !detail::IsAncestor(x, c); x = x->Parent()) {
+  // An OnExit handler may free its control, its parents or the form.
+  const std::weak_ptr<void> alive = AliveToken();
+  for (TWinControl* x = old; x && x != this && !detail::IsAncestor(x, c);) {
+    TWinControl* parent = x->Parent();
+    const std::weak_ptr<void> parentAlive = parent ? parent->AliveToken() : alive;
     x->Perform(CM_EXIT);
-    if (m_activeControl != c) return;  // a handler moved the focus again
+    if (alive.expired() || m_activeControl != c) return;  // a handler moved the focus again
+    if (parentAlive.expired()) break;
+    x = parent;
   }
   std::vector<TWinControl*> enter;
   for (TWinControl* x = c; x && x != this && !detail::IsAncestor(x, old); x = x->Parent()) enter.push_back(x);
@@ -203,15 +213,13 @@ void TCustomForm::Activate() {
   if (!m_activeControl) {
     if (TWinControl* first = FindNextControl(nullptr, true, true, false)) FocusControl(first);
   }
-  TNotifyEvent h = OnActivate;
-  if (h) h(this);
+  FireEvent(this, OnActivate, this);
 }
 
 void TCustomForm::Deactivate() {
   m_active = false;
   if (Application && !m_popup) PostMessage(Application->Handle(), CM_DEACTIVATE);
-  TNotifyEvent h = OnDeactivate;
-  if (h) h(this);
+  FireEvent(this, OnDeactivate, this);
 }
 
 }  // namespace qk

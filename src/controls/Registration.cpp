@@ -4,6 +4,8 @@
 
 #include "quorvelkit/classes/Registry.h"
 #include "quorvelkit/controls/Application.h"
+#include "quorvelkit/controls/CheckBox.h"
+#include "quorvelkit/controls/ComboBox.h"
 #include "quorvelkit/controls/ExtCtrls.h"
 #include "quorvelkit/controls/Menus.h"
 #include "quorvelkit/controls/Publish.h"
@@ -17,7 +19,9 @@ void RegisterStandardControls() {
                    TListBox::ClassInfo(), TPanel::ClassInfo(), TBevel::ClassInfo(),
                    TShape::ClassInfo(), TImage::ClassInfo(), TScrollBox::ClassInfo(),
                    TPageControl::ClassInfo(), TTabSheet::ClassInfo(), TPopupMenu::ClassInfo(),
-                   TMenuItem::ClassInfo(), TTimer::ClassInfo()});
+                   TMenuItem::ClassInfo(), TTimer::ClassInfo(), TScrollBar::ClassInfo(),
+                   TCheckBox::ClassInfo(), TGroupBox::ClassInfo(), TRadioGroup::ClassInfo(),
+                   TComboBox::ClassInfo()});
 }
 
 void TCustomForm::Publish(TPublisher<TCustomForm>& p) {

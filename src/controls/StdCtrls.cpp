@@ -255,14 +255,16 @@ void TButton::CMFocusChanged(TMessage& m) {
   }
 }
 
+// The repaint comes first: the inherited handler fires OnEnter or OnExit,
+// whose handler may free the button.
 void TButton::CMEnter(TMessage& m) {
-  TCustomControl::CMEnter(m);
   Invalidate();
+  TCustomControl::CMEnter(m);
 }
 
 void TButton::CMExit(TMessage& m) {
-  TCustomControl::CMExit(m);
   Invalidate();
+  TCustomControl::CMExit(m);
 }
 
 void TButton::WMGetDlgCode(TMessage& m) {
@@ -271,7 +273,9 @@ void TButton::WMGetDlgCode(TMessage& m) {
 
 void TButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   if (Button == mbLeft) {
+    const std::weak_ptr<void> alive = AliveToken();
     if (CanFocus() && !Focused()) SetFocus();
+    if (alive.expired()) return;  // OnEnter freed the button
     m_tracking = m_down = true;
     Invalidate();
   }
@@ -332,6 +336,31 @@ void TButton::Paint() {
 
 // --- TRadioButton
 
+// The classic 12 x 12 round box, pixel by pixel: an outer ring grey at the
+// top left and white at the bottom right, an inner ring black and light
+// grey, the window-coloured disc, and the dot when checked.
+void DrawRadioCircle(TCanvas& c, int left, int top, bool checked, bool enabled) {
+  static constexpr const char* kRows[12] = {
+      "....oooo....", "..ooiiiioo..", ".oiiffffiio.", ".oiffffffio.",
+      "oiffffffffio", "oiffffffffio", "oiffffffffio", "oiffffffffio",
+      ".oiffffffio.", ".oiiffffiio.", "..ooiiiioo..", "....oooo....",
+  };
+  static constexpr const char* kDot[4] = {".xx.", "xxxx", "xxxx", ".xx."};
+  for (int y = 0; y < 12; ++y) {
+    for (int x = 0; x < 12; ++x) {
+      char k = kRows[y][x];
+      if (k == '.') continue;
+      bool topLeft = x + y < 11;
+      TColor color = k == 'o'   ? (topLeft ? clBtnShadow : clBtnHighlight)
+                     : k == 'i' ? (topLeft ? cl3DDkShadow : cl3DLight)
+                                : (enabled ? clWindow : clBtnFace);
+      if (checked && x >= 4 && x < 8 && y >= 4 && y < 8 && kDot[y - 4][x - 4] == 'x')
+        color = enabled ? clWindowText : clBtnShadow;
+      c.SetPixels(left + x, top + y, color);
+    }
+  }
+}
+
 TRadioButton::TRadioButton(TComponent* AOwner) : TCustomControl(AOwner) {
   SetControlStyle({csSetCaption, csDoubleClicks, csCaptureMouse, csClickEvents});
   SetBounds(0, 0, 113, 17);
@@ -380,13 +409,16 @@ void TRadioButton::SetAlignment(TAlignment v) {
 void TRadioButton::Click() { SetChecked(true); }
 
 void TRadioButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  const std::weak_ptr<void> alive = AliveToken();
   if (Button == mbLeft && CanFocus() && !Focused()) SetFocus();
+  if (alive.expired()) return;  // OnEnter freed the button
   TCustomControl::MouseDown(Button, Shift, X, Y);
 }
 
 void TRadioButton::KeyUp(std::uint16_t& Key, TShiftState Shift) {
+  const std::weak_ptr<void> alive = AliveToken();
   TCustomControl::KeyUp(Key, Shift);
-  if (Key == VK_SPACE) SetChecked(true);
+  if (!alive.expired() && Key == VK_SPACE) SetChecked(true);
 }
 
 void TRadioButton::CMDialogChar(TMessage& m) {
@@ -398,7 +430,9 @@ void TRadioButton::CMDialogChar(TMessage& m) {
 }
 
 void TRadioButton::CMEnter(TMessage& m) {
+  const std::weak_ptr<void> alive = AliveToken();
   TCustomControl::CMEnter(m);
+  if (alive.expired()) return;  // OnEnter freed the button
   // Moving onto a radio button with the arrow keys checks it.
   for (int vk : {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN}) {
     if (GetKeyState(vk) < 0) {
@@ -410,8 +444,8 @@ void TRadioButton::CMEnter(TMessage& m) {
 }
 
 void TRadioButton::CMExit(TMessage& m) {
-  TCustomControl::CMExit(m);
   Invalidate();
+  TCustomControl::CMExit(m);
 }
 
 void TRadioButton::Paint() {
@@ -423,21 +457,7 @@ void TRadioButton::Paint() {
   int size = 12;
   int top = (r.Height() - size) / 2;
   int left = m_alignment == taRightJustify ? 0 : r.Right - size;
-  // The classic round box: a shadowed ring around a white disc.
-  c->Pen()->SetColor(clBtnShadow);
-  c->Brush()->SetColor(clBtnShadow);
-  c->Ellipse(left, top, left + size, top + size);
-  c->Pen()->SetColor(clBtnHighlight);
-  c->Brush()->SetColor(clBtnHighlight);
-  c->Ellipse(left + 1, top + 1, left + size, top + size);
-  c->Pen()->SetColor(Enabled() ? clWindow : clBtnFace);
-  c->Brush()->SetColor(Enabled() ? clWindow : clBtnFace);
-  c->Ellipse(left + 2, top + 2, left + size - 1, top + size - 1);
-  if (m_checked) {
-    c->Pen()->SetColor(clWindowText);
-    c->Brush()->SetColor(clWindowText);
-    c->Ellipse(left + 4, top + 4, left + size - 3, top + size - 3);
-  }
+  DrawRadioCircle(*c, left, top, m_checked, Enabled());
   TRect text = m_alignment == taRightJustify ? TRect{size + 5, 0, r.Right, r.Bottom}
                                              : TRect{0, 0, r.Right - size - 5, r.Bottom};
   c->Font()->Assign(Font());

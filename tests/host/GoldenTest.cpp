@@ -1,6 +1,8 @@
 // Golden images of the standard controls, rendered through the headless
 // host. QK_UPDATE_GOLDEN=1 rewrites them (look at each before committing).
 #include "host/support/HostFixture.h"
+#include "quorvelkit/controls/CheckBox.h"
+#include "quorvelkit/controls/ComboBox.h"
 
 namespace qk::test {
 namespace {
@@ -17,6 +19,17 @@ class GoldenTest : public HostTest {
   ::testing::AssertionResult Matches(const std::string& name) {
     gdi::Surface s;
     form->PaintTo(s);
+    return MatchesGolden(s, name);
+  }
+  // The screen around the form, popups included (forms sit at 100, 100).
+  ::testing::AssertionResult ScreenMatches(const std::string& name, int w, int h) {
+    Flush();
+    gdi::Surface screen = Headless().ScreenShot();
+    TPoint o = form->ClientToScreen({0, 0});
+    gdi::Surface s(w, h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        if (screen.InBounds(o.X + x, o.Y + y)) s.Set(x, y, screen.At(o.X + x, o.Y + y));
     return MatchesGolden(s, name);
   }
   TForm* form = NewForm(160, 60);
@@ -91,6 +104,72 @@ TEST_F(GoldenTest, PageControl) {
   }
   pages->SetActivePageIndex(1);
   EXPECT_TRUE(Matches("pagecontrol"));
+}
+
+TEST_F(GoldenTest, ScrollBarsAtBothEndsAndInTheMiddle) {
+  form->SetClientSize(200, 120);
+  int positions[] = {0, 50, 100};
+  for (int i = 0; i < 3; ++i) {
+    auto* h = Put<TScrollBar>(5, 5 + i * 20, 120, 16);
+    h->SetPosition(positions[i]);
+    auto* v = Put<TScrollBar>(135 + i * 20, 5, 16, 110);
+    v->SetKind(sbVertical);
+    v->SetBounds(135 + i * 20, 5, 16, 110);
+    v->SetPageSize(i == 1 ? 30 : 0);
+    v->SetPosition(positions[i]);
+  }
+  auto* disabled = Put<TScrollBar>(5, 65, 120, 16);
+  disabled->SetEnabled(false);
+  // A list box with more lines than it shows gets its bar.
+  auto* list = Put<TListBox>(5, 85, 120, 32);
+  for (const char* s : {"One", "Two", "Three", "Four"}) list->Items().Add(s);
+  EXPECT_TRUE(Matches("scrollbars"));
+}
+
+TEST_F(GoldenTest, CheckBoxesGroupBoxesAndTheRadioRing) {
+  form->SetClientSize(240, 120);
+  auto* group = Put<TGroupBox>(5, 5, 110, 110);
+  group->SetCaption("Check boxes");
+  const char* captions[] = {"Unchecked", "Checked", "Grayed", "Disabled"};
+  for (int i = 0; i < 4; ++i) {
+    auto* box = new TCheckBox(form);
+    box->SetParent(group);
+    box->SetBounds(8, 20 + i * 20, 95, 17);
+    box->SetCaption(captions[i]);
+    box->SetAllowGrayed(true);
+    box->SetState(i == 1 || i == 3 ? cbChecked : i == 2 ? cbGrayed : cbUnchecked);
+    box->SetEnabled(i != 3);
+  }
+  auto* radios = Put<TRadioGroup>(125, 5, 110, 80);
+  radios->SetCaption("Radio group");
+  for (const char* s : {"First", "Second", "Third"}) radios->Items()->Add(s);
+  radios->SetItemIndex(1);
+  auto* off = Put<TRadioButton>(125, 95, 110, 17);
+  off->SetCaption("Disabled");
+  off->SetChecked(true);
+  off->SetEnabled(false);
+  EXPECT_TRUE(Matches("checkboxes"));
+}
+
+TEST_F(GoldenTest, ComboBoxesClosedAndOpen) {
+  form->SetClientSize(200, 150);
+  const char* fruit[] = {"Apple", "Banana", "Cherry", "Damson", "Elder"};
+  auto* list = Put<TComboBox>(5, 5, 90, 0);
+  list->SetStyle(csDropDownList);
+  auto* edit = Put<TComboBox>(105, 5, 90, 0);
+  auto* simple = Put<TComboBox>(105, 35, 90, 80);
+  simple->SetStyle(csSimple);
+  simple->SetBounds(105, 35, 90, 80);
+  for (TComboBox* c : {list, edit, simple})
+    for (const char* f : fruit) c->Items()->Add(f);
+  list->SetDropDownCount(4);
+  list->SetItemIndex(1);
+  edit->SetText("Typed");
+  simple->SetItemIndex(2);
+  list->SetFocus();
+  list->SetDroppedDown(true);
+  list->ListControl()->SetItemIndex(2);
+  EXPECT_TRUE(ScreenMatches("combobox-open", 200, 150));
 }
 
 }  // namespace

@@ -132,6 +132,51 @@ enum : std::uint32_t {
   CN_KEYDOWN = CN_BASE + WM_KEYDOWN,
   CN_KEYUP = CN_BASE + WM_KEYUP,
   CN_CHAR = CN_BASE + WM_CHAR,
+  CN_HSCROLL = CN_BASE + WM_HSCROLL,
+  CN_VSCROLL = CN_BASE + WM_VSCROLL,
+};
+
+// Scroll requests: the low word of WM_HSCROLL / WM_VSCROLL's WParam (the
+// high word carries the thumb position for SB_THUMBPOSITION and
+// SB_THUMBTRACK).
+enum : unsigned {
+  SB_LINEUP = 0,
+  SB_LINELEFT = 0,
+  SB_LINEDOWN = 1,
+  SB_LINERIGHT = 1,
+  SB_PAGEUP = 2,
+  SB_PAGELEFT = 2,
+  SB_PAGEDOWN = 3,
+  SB_PAGERIGHT = 3,
+  SB_THUMBPOSITION = 4,
+  SB_THUMBTRACK = 5,
+  SB_TOP = 6,
+  SB_LEFT = 6,
+  SB_BOTTOM = 7,
+  SB_RIGHT = 7,
+  SB_ENDSCROLL = 8,
+};
+constexpr WPARAM MakeWParam(unsigned lo, unsigned hi) {
+  return static_cast<WPARAM>(((hi & 0xFFFFu) << 16) | (lo & 0xFFFFu));
+}
+
+// Window styles a control asks for in CreateParams (the scroll bars it
+// carries in its border, and the list box styles).
+enum : std::uint32_t {
+  WS_HSCROLL = 0x00100000,
+  WS_VSCROLL = 0x00200000,
+  LBS_SORT = 0x0002,
+  LBS_MULTIPLESEL = 0x0008,
+  LBS_USETABSTOPS = 0x0080,
+  LBS_EXTENDEDSEL = 0x0800,
+  LBS_DISABLENOSCROLL = 0x1000,
+};
+
+// What CreateParams fills in; a control reads it when it lays out its
+// border parts.
+struct TCreateParams {
+  std::uint32_t Style = 0;
+  std::uint32_t ExStyle = 0;
 };
 
 // List box messages (WParam / LParam as the platform's list box: strings
@@ -214,6 +259,7 @@ enum : std::uint16_t {
   VK_DOWN = 0x28,
   VK_INSERT = 0x2D,
   VK_DELETE = 0x2E,
+  VK_APPS = 0x5D,
   VK_F1 = 0x70,
   VK_F10 = 0x79,
   VK_F12 = 0x7B,

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "quorvelkit/controls/Forms.h"
+#include "quorvelkit/controls/ScrollBar.h"
 #include "quorvelkit/rtl/StringList.h"
 
 namespace qk {
@@ -101,6 +102,9 @@ class TButton : public TCustomControl {
   TModalResult m_modalResult = mrNone;
 };
 
+// The classic 12 x 12 round box of a radio button at (left, top).
+void DrawRadioCircle(TCanvas& c, int left, int top, bool checked, bool enabled);
+
 // A radio button: checking one unchecks the other radio buttons of the
 // same parent.
 class TRadioButton : public TCustomControl {
@@ -145,6 +149,11 @@ class TCustomEdit : public TCustomControl {
   std::string SelText() const;
   void SelectAll();
   void Clear() { SetText(""); }
+  // Without its frame (an edit inside another control).
+  void SetBorderless(bool v) {
+    m_border = !v;
+    Invalidate();
+  }
   TNotifyEvent OnChange;
 
   void Paint() override;
@@ -163,6 +172,7 @@ class TCustomEdit : public TCustomControl {
     Message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_HASSETSEL;
   }
   bool m_autoSelect = true;
+  bool m_border = true;  // the sunken frame (an edit inside another control has none)
 
  private:
   int m_maxLength = 0;
@@ -207,6 +217,8 @@ class TCustomListBox;
 
 // The items of a list box. Every change goes to the list box as its LB_*
 // message, so a list box class that handles those messages sees each one.
+// BeginUpdate/EndUpdate bracket a bulk change: a sorted list box then
+// appends and sorts once at the end.
 class TListBoxStrings {
  public:
   explicit TListBoxStrings(TCustomListBox& owner) : m_owner(owner) {}
@@ -221,24 +233,32 @@ class TListBoxStrings {
   std::string Text() const;
   void SetText(std::string_view text);
   void Assign(const TStringList& source);
+  void BeginUpdate();
+  void EndUpdate();
 
  private:
   TCustomListBox& m_owner;
 };
 
-// A list of lines with one selected (ItemIndex), chosen by mouse or keys,
-// scrolling by TopIndex. The items themselves answer the list box
+// A list of lines with one selected (ItemIndex), or several (MultiSelect;
+// ExtendedSelect adds Shift and Ctrl ranges), chosen by mouse or keys,
+// scrolling by TopIndex with a vertical scroll bar when the lines do not
+// fit, and a horizontal one up to the horizontal extent when CreateParams
+// asks for WS_HSCROLL. The items themselves answer the list box
 // messages: LB_ADDSTRING, LB_INSERTSTRING, LB_DELETESTRING, LB_RESETCONTENT,
 // LB_SETCURSEL, LB_GETCURSEL, LB_GETCOUNT, LB_GETTEXT, LB_SETTOPINDEX,
-// LB_SETTABSTOPS, LB_SETHORIZONTALEXTENT, LB_GETHORIZONTALEXTENT.
+// LB_SETTABSTOPS, LB_SETHORIZONTALEXTENT, LB_GETHORIZONTALEXTENT; the bars
+// send WM_VSCROLL and WM_HSCROLL, which a derived class may watch.
 class TCustomListBox : public TCustomControl {
   QK_CLASS(TCustomListBox, TCustomControl)
   explicit TCustomListBox(TComponent* AOwner);
+  ~TCustomListBox() override;
 
   TListBoxStrings& Items() { return m_itemsView; }
   // The stored lines (what a form file holds); changes made here directly
   // bypass the messages.
   TStringList* ItemsList() const { return m_items.get(); }
+  // The selected line, or -1; with MultiSelect, the line with the focus.
   int ItemIndex() const { return m_itemIndex; }
   void SetItemIndex(int v);
   int TopIndex() const { return m_topIndex; }
@@ -247,40 +267,81 @@ class TCustomListBox : public TCustomControl {
   void SetItemHeight(int v);
   bool Sorted() const { return m_sorted; }
   void SetSorted(bool v);
+  bool MultiSelect() const { return m_multiSelect; }
+  void SetMultiSelect(bool v);
+  bool ExtendedSelect() const { return m_extendedSelect; }
+  void SetExtendedSelect(bool v) { m_extendedSelect = v; }
+  // Whether a line is selected (with one selection: whether it is ItemIndex).
+  bool Selected(int Index) const;
+  void SetSelected(int Index, bool Value);
+  int SelCount() const;
+  // A bulk change: see TListBoxStrings.
+  void BeginUpdate() { ++m_updateCount; }
+  void EndUpdate();
   // Tab stops in pixels (from LB_SETTABSTOPS) and the horizontal extent.
   const std::vector<int>& TabStops() const { return m_tabStops; }
   int HorizontalExtent() const { return m_horzExtent; }
+  // How far the lines are scrolled to the left, in pixels.
+  int HorizontalPosition() const { return m_horzPos; }
   // The item at a client point, or -1.
   int ItemAtPos(TPoint Pos, bool Existing) const;
   TRect ItemRect(int Index) const;
+  // The bars in the list box's border (their Visible says whether they show).
+  const TScrollBarPart& VertScrollBar() const { return m_vbar; }
+  const TScrollBarPart& HorzScrollBar() const { return m_hbar; }
+  // The lines' area inside the border and the bars.
+  TRect ItemsRect() const;
 
   void Paint() override;
   void Dispatch(TMessage& Message) override;
   void Loaded() override;
 
  protected:
+  // The window styles of the list box; WS_HSCROLL adds the horizontal bar.
+  virtual void CreateParams(TCreateParams& Params) const;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseMove(TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void KeyDown(std::uint16_t& Key, TShiftState Shift) override;
+  void KeyPress(char& Key) override;
   void WMMouseWheel(TMessage& Message) override;
   void CMEnter(TMessage& Message) override;
   void CMExit(TMessage& Message) override;
   void WMGetDlgCode(TMessage& Message) override { Message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS; }
+  void Resize() override;
   // Selection by the user: sets the index through LB_SETCURSEL's handling
   // and fires Click.
   void SelectByUser(int index);
   int VisibleItems() const;
 
  private:
+  struct Layout;
+  Layout Measure() const;
+  void UpdateScrollBars();
   void EnsureVisible(int index);
+  void Scroll(bool vertical, unsigned code, unsigned pos);
+  // The user moved to `index` by mouse or key, with the shift state saying
+  // how a multiple selection grows (`toggle`: Ctrl or a plain multiple list).
+  void UserSelect(int index, bool range, bool toggle);
+  void SortItems();
+  int SortedPosition(const std::string& line) const;
   std::unique_ptr<TStringList> m_items;
   TListBoxStrings m_itemsView{*this};
+  std::vector<char> m_selected;  // per line, with MultiSelect
   int m_itemIndex = -1;
+  int m_anchor = -1;
   int m_topIndex = 0;
   int m_itemHeight = 0;
   bool m_sorted = false;
+  bool m_multiSelect = false, m_extendedSelect = true;
+  int m_updateCount = 0;
+  bool m_sortPending = false;
   std::vector<int> m_tabStops;
   int m_horzExtent = 0;
+  int m_horzPos = 0;
+  bool m_selecting = false;  // the button went down on a line
+  TScrollBarPart m_vbar{*this, sbVertical, WM_HSCROLL};
+  TScrollBarPart m_hbar{*this, sbHorizontal, WM_HSCROLL};
 };
 
 class TListBox : public TCustomListBox {
