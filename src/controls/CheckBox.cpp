@@ -84,7 +84,9 @@ void TCheckBox::Toggle() {
 
 void TCheckBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   if (Button == mbLeft) {
+    const std::weak_ptr<void> alive = AliveToken();
     if (CanFocus() && !Focused()) SetFocus();
+    if (alive.expired()) return;  // OnEnter freed the check box
     m_tracking = m_pressed = true;
     Invalidate();
   }
@@ -141,14 +143,14 @@ void TCheckBox::CMDialogChar(TMessage& m) {
 }
 
 void TCheckBox::CMEnter(TMessage& m) {
+  Invalidate();  // first: the inherited handler fires an event that may free this
   TCustomControl::CMEnter(m);
-  Invalidate();
 }
 
 void TCheckBox::CMExit(TMessage& m) {
-  TCustomControl::CMExit(m);
   m_pressed = m_tracking = false;
-  Invalidate();
+  Invalidate();  // first: the inherited handler fires an event that may free this
+  TCustomControl::CMExit(m);
 }
 
 void TCheckBox::Paint() {
@@ -263,10 +265,10 @@ TCustomRadioGroup::TCustomRadioGroup(TComponent* AOwner)
 }
 
 TCustomRadioGroup::~TCustomRadioGroup() {
+  // The buttons are owned by the group: a Free() has destroyed them before
+  // this body runs, so only the list's handler is left to silence.
   m_items->OnChange = nullptr;
-  // The buttons are owned by the group and go with it; stop their
-  // handlers from reaching back while they do.
-  for (TRadioButton* b : m_buttons) b->OnClick = nullptr;
+  m_buttons.clear();
 }
 
 void TCustomRadioGroup::SetItemIndex(int v) {

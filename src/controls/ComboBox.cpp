@@ -449,14 +449,18 @@ void TComboBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) 
 }
 
 void TComboBox::CMEnter(TMessage& m) {
+  const std::weak_ptr<void> alive = AliveToken();
   TCustomControl::CMEnter(m);
+  if (alive.expired()) return;  // OnEnter freed the combo box
   // The focus of an editing combo belongs in its edit.
   if (m_edit && m_edit->CanFocus()) m_edit->SetFocus();
   Invalidate();
 }
 
 void TComboBox::CMExit(TMessage& m) {
+  const std::weak_ptr<void> alive = AliveToken();
   TCustomControl::CMExit(m);
+  if (alive.expired()) return;  // OnExit freed the combo box
   CloseUp(false);
   Invalidate();
 }

@@ -67,7 +67,7 @@ const TTypeInfo* DragModeType() {
 // --- construction
 
 TControl::TControl(TComponent* AOwner)
-    : TComponent(AOwner), m_handle(++detail::g_nextHandle), m_alive(std::make_shared<char>()) {
+    : TComponent(AOwner), m_handle(++detail::g_nextHandle) {
   Registry()[m_handle] = this;
   WindowProc = [this](TMessage& m) { WndProc(m); };
   m_font = std::make_unique<TFont>();
@@ -75,7 +75,7 @@ TControl::TControl(TComponent* AOwner)
 }
 
 TControl::~TControl() {
-  m_alive.reset();
+  ExpireAliveToken();
   detail::ControlGone(this);
   if (TCustomForm* form = GetParentForm(); form && form != this) form->ControlDestroyed(this);
   if (m_parent) m_parent->RemoveControl(this);
@@ -392,28 +392,23 @@ bool TControl::MouseCapture() const {
 }
 
 void TControl::Click() {
-  TNotifyEvent h = OnClick;
-  if (h) h(this);
+  FireEvent(this, OnClick, this);
 }
 
 void TControl::DblClick() {
-  TNotifyEvent h = OnDblClick;
-  if (h) h(this);
+  FireEvent(this, OnDblClick, this);
 }
 
 void TControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  TMouseEvent h = OnMouseDown;
-  if (h) h(this, Button, Shift, X, Y);
+  FireEvent(this, OnMouseDown, this, Button, Shift, X, Y);
 }
 
 void TControl::MouseMove(TShiftState Shift, int X, int Y) {
-  TMouseMoveEvent h = OnMouseMove;
-  if (h) h(this, Shift, X, Y);
+  FireEvent(this, OnMouseMove, this, Shift, X, Y);
 }
 
 void TControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  TMouseEvent h = OnMouseUp;
-  if (h) h(this, Button, Shift, X, Y);
+  FireEvent(this, OnMouseUp, this, Button, Shift, X, Y);
 }
 
 void TControl::DoMouseDown(TMessage& m, TMouseButton button, TShiftState extra) {
@@ -439,7 +434,7 @@ void TControl::WMLButtonDown(TMessage& m) {
 }
 
 void TControl::WMLButtonUp(TMessage& m) {
-  std::weak_ptr<void> alive = m_alive;
+  std::weak_ptr<void> alive = AliveToken();
   if (m_style.Contains(csCaptureMouse)) SetMouseCapture(false);
   if (m_state.Contains(csClicked)) {
     m_state.Exclude(csClicked);
@@ -450,7 +445,7 @@ void TControl::WMLButtonUp(TMessage& m) {
 }
 
 void TControl::WMLButtonDblClk(TMessage& m) {
-  std::weak_ptr<void> alive = m_alive;
+  std::weak_ptr<void> alive = AliveToken();
   if (m_style.Contains(csCaptureMouse)) SetMouseCapture(true);
   if (m_style.Contains(csClickEvents)) DblClick();
   if (alive.expired()) return;
@@ -460,7 +455,7 @@ void TControl::WMLButtonDblClk(TMessage& m) {
 void TControl::WMRButtonDown(TMessage& m) { DoMouseDown(m, mbRight, {}); }
 
 void TControl::WMRButtonUp(TMessage& m) {
-  std::weak_ptr<void> alive = m_alive;
+  std::weak_ptr<void> alive = AliveToken();
   DoMouseUp(m, mbRight);
   if (alive.expired()) return;
   TPoint p = ClientToScreen(PointFromLParam(m.LParam));

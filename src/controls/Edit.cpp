@@ -56,8 +56,7 @@ void TCustomEdit::SelectAll() {
 }
 
 void TCustomEdit::Change() {
-  TNotifyEvent h = OnChange;
-  if (h) h(this);
+  FireEvent(this, OnChange, this);
 }
 
 void TCustomEdit::CMTextChanged(TMessage& m) {
@@ -73,14 +72,18 @@ void TCustomEdit::InsertText(const std::string& s) {
   t.replace(static_cast<std::size_t>(m_selStart), static_cast<std::size_t>(m_selLength), s);
   if (m_maxLength > 0 && static_cast<int>(t.size()) > m_maxLength) return;
   int caret = m_selStart + static_cast<int>(s.size());
+  const std::weak_ptr<void> alive = AliveToken();
   SetText(t);
+  if (alive.expired()) return;  // OnChange freed the edit
   m_selStart = caret;
   m_selLength = 0;
   Invalidate();
 }
 
 void TCustomEdit::KeyDown(std::uint16_t& Key, TShiftState Shift) {
+  const std::weak_ptr<void> alive = AliveToken();
   TCustomControl::KeyDown(Key, Shift);
+  if (alive.expired()) return;  // OnKeyDown freed the edit
   const std::string& t = Text();
   int caret = m_selStart + m_selLength;
   switch (Key) {
@@ -98,8 +101,9 @@ void TCustomEdit::KeyDown(std::uint16_t& Key, TShiftState Shift) {
 }
 
 void TCustomEdit::KeyPress(char& Key) {
+  const std::weak_ptr<void> alive = AliveToken();
   TCustomControl::KeyPress(Key);
-  if (Key == 0 || m_readOnly) return;
+  if (alive.expired() || Key == 0 || m_readOnly) return;
   if (Key == '\b') {
     if (m_selLength == 0) {
       int from = PrevChar(Text(), m_selStart);
@@ -114,7 +118,9 @@ void TCustomEdit::KeyPress(char& Key) {
 }
 
 void TCustomEdit::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  const std::weak_ptr<void> alive = AliveToken();
   if (CanFocus() && !Focused()) SetFocus();
+  if (alive.expired()) return;  // OnEnter freed the edit
   if (Button == mbLeft) {
     // The caret goes to the character boundary nearest the click.
     TCanvas& c = detail::MeasureCanvas(Font());
@@ -133,13 +139,13 @@ void TCustomEdit::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
 
 void TCustomEdit::CMEnter(TMessage& m) {
   if (m_autoSelect && GetKeyState(VK_LBUTTON) >= 0) SelectAll();
+  Invalidate();  // first: the inherited handler fires an event that may free this
   TCustomControl::CMEnter(m);
-  Invalidate();
 }
 
 void TCustomEdit::CMExit(TMessage& m) {
+  Invalidate();  // first: the inherited handler fires an event that may free this
   TCustomControl::CMExit(m);
-  Invalidate();
 }
 
 void TCustomEdit::Paint() {
@@ -238,13 +244,15 @@ void TMemo::SyncFromLines() {
   // The list's text ends every line with a break; the memo's does not.
   if (t.size() >= 2 && t.compare(t.size() - 2, 2, "\r\n") == 0) t.resize(t.size() - 2);
   else if (!t.empty() && t.back() == '\n') t.pop_back();
+  const std::weak_ptr<void> alive = AliveToken();
   SetText(t);
-  m_syncing = false;
+  if (!alive.expired()) m_syncing = false;  // OnChange may free the memo
 }
 
 void TMemo::CMTextChanged(TMessage& m) {
+  const std::weak_ptr<void> alive = AliveToken();
   TCustomEdit::CMTextChanged(m);
-  if (m_syncing) return;
+  if (alive.expired() || m_syncing) return;
   m_syncing = true;
   m_lines->SetText(Text());
   m_syncing = false;

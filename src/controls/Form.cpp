@@ -48,8 +48,7 @@ TCustomForm::~TCustomForm() {
 }
 
 void TCustomForm::BeforeDestruction() {
-  TNotifyEvent h = OnDestroy;
-  if (h) h(this);
+  FireEvent(this, OnDestroy, this);
   TWinControl::BeforeDestruction();
 }
 
@@ -61,8 +60,7 @@ void TCustomForm::Loaded() {
     m_activeControl = nullptr;
     if (c->CanFocus()) FocusControl(c);
   }
-  TNotifyEvent h = OnCreate;
-  if (h) h(this);
+  FireEvent(this, OnCreate, this);
 }
 
 void TCustomForm::Notification(TComponent* AComponent, TOperation Operation) {

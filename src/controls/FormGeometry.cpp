@@ -70,8 +70,7 @@ void TCustomForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
 }
 
 void TCustomForm::Resize() {
-  TNotifyEvent h = OnResize;
-  if (h) h(this);
+  FireEvent(this, OnResize, this);
 }
 
 void TCustomForm::SetBorderStyle(TFormBorderStyle v) {

@@ -34,26 +34,22 @@ void TCustomForm::ApplyVisible(bool v) {
     if (m_window) Platform().ShowWindow(m_window, false);
     m_damage.clear();
     m_active = false;
-    TNotifyEvent h = OnHide;
-    if (h) h(this);
+    FireEvent(this, OnHide, this);
   }
 }
 
 void TCustomForm::DoShow() {
-  TNotifyEvent h = OnShow;
-  if (h) h(this);
+  FireEvent(this, OnShow, this);
 }
 
 bool TCustomForm::CloseQuery() {
   bool can = true;
-  TCloseQueryEvent h = OnCloseQuery;
-  if (h) h(this, can);
+  FireEvent(this, OnCloseQuery, this, can);
   return can;
 }
 
 void TCustomForm::DoClose(TCloseAction& Action) {
-  TCloseEvent h = OnClose;
-  if (h) h(this, Action);
+  FireEvent(this, OnClose, this, Action);
 }
 
 void TCustomForm::Close() {

@@ -86,13 +86,15 @@ bool TCustomForm::PaintPending() {
   bool erase = m_eraseDamage;
   m_eraseDamage = false;
   gdi::Region region = gdi::Region::FromRects(damage);
+  const std::weak_ptr<void> alive = AliveToken();  // a paint handler may free the form
   m_painting = true;
   try {
     detail::PaintTree(*this, region, erase, m_surface);
   } catch (...) {
-    m_painting = false;
+    if (!alive.expired()) m_painting = false;
     throw;
   }
+  if (alive.expired()) return true;
   m_painting = false;
   ++m_paintCount;
   if (m_window) Platform().Present(m_window, m_surface, UnionRect(region.GetRgnBox(), m_presentRect));
@@ -111,19 +113,19 @@ void TCustomForm::PaintTo(gdi::Surface& target) {
   TRect c = ClientRect();
   target.Resize(c.Width(), c.Height(), 0xC0C0C0);
   bool wasPainting = m_painting;
+  const std::weak_ptr<void> alive = AliveToken();  // a paint handler may free the form
   m_painting = true;
   try {
     detail::PaintTree(*this, gdi::Region::CreateRectRgn(c), true, target);
   } catch (...) {
-    m_painting = wasPainting;
+    if (!alive.expired()) m_painting = wasPainting;
     throw;
   }
-  m_painting = wasPainting;
+  if (!alive.expired()) m_painting = wasPainting;
 }
 
 void TCustomForm::Paint() {
-  TNotifyEvent h = OnPaint;
-  if (h) h(this);
+  FireEvent(this, OnPaint, this);
 }
 
 void TCustomForm::PaintWindow(TCanvas*) { Paint(); }

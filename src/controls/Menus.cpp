@@ -54,8 +54,7 @@ int TMenuItem::IndexOf(const TMenuItem* Item) const {
 
 void TMenuItem::Click() {
   if (!m_enabled) return;
-  TNotifyEvent h = OnClick;
-  if (h) h(this);
+  FireEvent(this, OnClick, this);
 }
 
 TComponent* TMenuItem::GetParentComponent() const {
@@ -192,8 +191,7 @@ TMenuItem* TPopupMenu::ItemAt(TPoint p) const {
 
 void TPopupMenu::Popup(int X, int Y) {
   if (g_activeMenu && g_activeMenu != this) g_activeMenu->CloseMenu();
-  TNotifyEvent h = OnPopup;
-  if (h) h(this);
+  FireEvent(this, OnPopup, this);
   if (!m_window) {
     m_window = new TPopupWindow(nullptr);
     m_window->menu = this;

@@ -52,12 +52,25 @@ gdi::Region WindowedChildren(const TWinControl& w) {
   return gdi::Region::FromRects(rects);
 }
 
+// Whether the child painted at index i is still there; a paint handler
+// may free its control (or others), and then the walk goes on with the
+// control that took its place.
+bool StillAt(PaintState& s, const TWinControl& w, int& i, const TControl* c) {
+  if (i < w.ControlCount() && w.Controls(i) == c) return true;
+  if (s.current == c) s.current = nullptr;
+  --i;
+  return false;
+}
+
 void PaintWin(PaintState& s, TWinControl& w, bool erase) {
+  const std::weak_ptr<void> alive = w.AliveToken();
   gdi::Region children = WindowedChildren(w);
   if (Prepare(s, w, &children)) {
     if (erase || &w != s.form) w.Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(&s.dc));
+    if (alive.expired()) return;
     Prepare(s, w, &children);
     w.Perform(WM_PAINT, reinterpret_cast<WPARAM>(&s.dc));
+    if (alive.expired()) return;
     if (TCanvas* cv = w.Canvas()) cv->SetHandle(nullptr);
   }
   for (int i = 0; i < w.ControlCount(); ++i) {
@@ -65,11 +78,16 @@ void PaintWin(PaintState& s, TWinControl& w, bool erase) {
     if (!c->Visible() || (c)->AsWinControl()) continue;
     if (!Prepare(s, *c, &children)) continue;
     c->Perform(WM_PAINT, reinterpret_cast<WPARAM>(&s.dc));
+    if (alive.expired()) return;
+    if (!StillAt(s, w, i, c)) continue;
     if (TCanvas* cv = c->Canvas()) cv->SetHandle(nullptr);
   }
   for (int i = 0; i < w.ControlCount(); ++i) {
     auto* child = (w.Controls(i))->AsWinControl();
-    if (child && child->Visible()) PaintWin(s, *child, true);
+    if (!child || !child->Visible()) continue;
+    PaintWin(s, *child, true);
+    if (alive.expired()) return;
+    StillAt(s, w, i, child);
   }
 }
 

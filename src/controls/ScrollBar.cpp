@@ -440,8 +440,9 @@ void TScrollBar::DoScroll(TMessage& m) {
 }
 
 void TScrollBar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  if (CanFocus() && !Focused()) SetFocus();
   std::weak_ptr<void> alive = AliveToken();
+  if (CanFocus() && !Focused()) SetFocus();
+  if (alive.expired()) return;  // OnEnter freed the bar
   if (Button == mbLeft) m_part.MouseDown({X, Y});
   if (!alive.expired()) TCustomControl::MouseDown(Button, Shift, X, Y);
 }
@@ -483,13 +484,13 @@ void TScrollBar::KeyUp(std::uint16_t& Key, TShiftState Shift) {
 }
 
 void TScrollBar::CMEnter(TMessage& m) {
+  Invalidate();  // first: the inherited handler fires an event that may free this
   TCustomControl::CMEnter(m);
-  Invalidate();
 }
 
 void TScrollBar::CMExit(TMessage& m) {
+  Invalidate();  // first: the inherited handler fires an event that may free this
   TCustomControl::CMExit(m);
-  Invalidate();
 }
 
 void TScrollBar::Paint() {

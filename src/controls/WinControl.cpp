@@ -176,13 +176,11 @@ void TWinControl::SelectNext(TWinControl* cur, bool forward, bool checkTabStop) 
 }
 
 void TWinControl::CMEnter(TMessage&) {
-  TNotifyEvent h = OnEnter;
-  if (h) h(this);
+  FireEvent(this, OnEnter, this);
 }
 
 void TWinControl::CMExit(TMessage&) {
-  TNotifyEvent h = OnExit;
-  if (h) h(this);
+  FireEvent(this, OnExit, this);
 }
 
 void TWinControl::CMEnabledChanged(TMessage& m) {
@@ -212,18 +210,15 @@ void TWinControl::CMShowHintChanged(TMessage&) {
 // --- keys
 
 void TWinControl::KeyDown(std::uint16_t& Key, TShiftState Shift) {
-  TKeyEvent h = OnKeyDown;
-  if (h) h(this, Key, Shift);
+  FireEvent(this, OnKeyDown, this, Key, Shift);
 }
 
 void TWinControl::KeyUp(std::uint16_t& Key, TShiftState Shift) {
-  TKeyEvent h = OnKeyUp;
-  if (h) h(this, Key, Shift);
+  FireEvent(this, OnKeyUp, this, Key, Shift);
 }
 
 void TWinControl::KeyPress(char& Key) {
-  TKeyPressEvent h = OnKeyPress;
-  if (h) h(this, Key);
+  FireEvent(this, OnKeyPress, this, Key);
 }
 
 bool TWinControl::DoKeyDown(TMessage& m) {

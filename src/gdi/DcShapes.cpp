@@ -121,9 +121,9 @@ void Dc::Ellipse(int left, int top, int right, int bottom) {
   TRect box{left, top, right, bottom};
   const bool wide = m_s.Pen.Width > 1 && m_s.Pen.Style != PenStyle::Clear;
   if (wide && m_s.Pen.Style == PenStyle::InsideFrame) box = shapes::InsideFrame(box, m_s.Pen.Width);
-  // Under a one-pixel pen the brush covers the whole pen-less ellipse, so the
-  // outline's top and left pixels are painted by both passes (visible with
-  // xor-like mix modes), its bottom and right ones by the pen only.
+  // Under a one-pixel pen the brush covers what the pen-less ellipse fills,
+  // outline pixels included, and the pen is painted over it (both passes
+  // show under xor-like mix modes); a wider pen alone paints where it lies.
   OutlineAndFill(shapes::EllipseInterior(box, Penless() || !wide),
                  wide ? PixelPath{} : shapes::EllipseOutline(box),
                  wide ? shapes::WideEllipse(box, m_s.Pen.Width) : SpanList{});

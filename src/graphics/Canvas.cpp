@@ -30,10 +30,10 @@ void TCanvas::SetHandle(gdi::Dc* dc) {
 }
 
 void TCanvas::Changing() {
-  FireEvent(OnChanging, this);
+  FireEvent(this, OnChanging, this);
 }
 void TCanvas::Changed() {
-  FireEvent(OnChange, this);
+  FireEvent(this, OnChange, this);
 }
 
 void TCanvas::RequiredState(bool pen, bool brush, bool font) {

@@ -197,9 +197,6 @@ class TControl : public TComponent {
   void SetParentComponent(TComponent* Value) override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
-  // Whether the control (and so the code that dispatched to it) still lives:
-  // take one before firing an event whose handler may free the control.
-  std::weak_ptr<void> AliveToken() const { return m_alive; }
   // The form the control sits on (through parents), or null.
   TCustomForm* GetParentForm() const;
   // Cheap kind tests for the paint and mouse paths (no dynamic_cast).
@@ -280,7 +277,6 @@ class TControl : public TComponent {
   TDragMode m_dragMode = dmManual;
   std::string m_text;
   HWND m_handle;
-  std::shared_ptr<char> m_alive;
 };
 
 using TControlClass = const TClassInfo*;

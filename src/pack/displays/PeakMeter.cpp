@@ -121,7 +121,7 @@ void TqkPeakOmeter::SetValue(int value) {
   if (percent == m_level) return;
   m_level = percent;
   SetAll();
-  if (OnChange) OnChange(this);
+  if (!FireEvent(this, OnChange, this)) return;  // the handler freed the meter
   Invalidate();
 }
 

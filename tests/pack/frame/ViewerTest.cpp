@@ -71,7 +71,7 @@ TEST_F(Viewer, BadFilesFailWithAMessageThatSaysWhere) {
     EXPECT_NE(r.status, 0) << c.text;
     EXPECT_NE(r.output.find(c.message), std::string::npos) << c.text << "\n" << r.output;
   }
-  TProgramResult missing = Run(Png("no-such-file.dfm"));
+  TProgramResult missing = Run(Png("no-such-file.dfm") + " --png " + Png("missing.png"));
   EXPECT_NE(missing.status, 0);
   EXPECT_NE(missing.output.find("no-such-file.dfm"), std::string::npos) << missing.output;
 }
