@@ -49,6 +49,10 @@ std::int64_t FloorDiv(std::int64_t n64, std::int64_t d64) {
 // kMaxShapeCoord keep every term below 2^22.
 constexpr std::size_t kBucketCrossings = 1 << 16;
 
+// Rows with more crossings than this are sorted with std::sort rather than
+// by insertion, which is quadratic in the row's crossings.
+constexpr std::int32_t kInsertionSortLimit = 32;
+
 bool FillByBuckets(const std::vector<Edge>& edges, int yMin, int yMax, FillMode mode,
                    SpanList& out) {
   const std::size_t rows = static_cast<std::size_t>(yMax - yMin);
@@ -122,6 +126,8 @@ bool FillByBuckets(const std::vector<Edge>& edges, int yMin, int yMax, FillMode 
       c[1] = a1;
       c[2] = a2;
       c[3] = a3;
+    } else if (n > kInsertionSortLimit) {
+      std::sort(c, c + n);  // a row of many crossings (a comb) must not cost n^2
     } else {
       for (std::int32_t a = 1; a < n; ++a) {
         const std::int32_t v = c[a];
@@ -236,15 +242,22 @@ SpanList PolyPolygonInterior(std::span<const TPoint> pts, std::span<const int> c
       if (act[i]->yEnd > y) act[k++] = act[i];
     }
     nAct = k;
-    // Few crossings per row: insertion sort.
-    for (std::size_t i = 0; i < nAct; ++i) {
-      const Crossing c{act[i]->x, act[i]->dir};
-      std::size_t j = i;
-      while (j > 0 && cross[j - 1].x > c.x) {
-        cross[j] = cross[j - 1];
-        --j;
+    // Few crossings per row: insertion sort; many (a comb): a full sort,
+    // whose order among equal columns adds only empty spans.
+    if (nAct > static_cast<std::size_t>(kInsertionSortLimit)) {
+      for (std::size_t i = 0; i < nAct; ++i) cross[i] = {act[i]->x, act[i]->dir};
+      std::sort(cross, cross + nAct,
+                [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
+    } else {
+      for (std::size_t i = 0; i < nAct; ++i) {
+        const Crossing c{act[i]->x, act[i]->dir};
+        std::size_t j = i;
+        while (j > 0 && cross[j - 1].x > c.x) {
+          cross[j] = cross[j - 1];
+          --j;
+        }
+        cross[j] = c;
       }
-      cross[j] = c;
     }
     const std::size_t rowStart = out.size();
     auto add = [&](std::int64_t x0, std::int64_t x1) {
