@@ -140,23 +140,24 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
 
 void TControl::SetClientSize(int w, int h) {
   TRect c = ClientRect();
-  SetBounds(m_left, m_top, m_width - c.Width() + w, m_height - c.Height() + h);
+  SetBounds(m_left, m_top, SatAdd(SatSub(m_width, c.Width()), w),
+            SatAdd(SatSub(m_height, c.Height()), h));
 }
 
 TPoint TControl::ClientOrigin() const {
   if (!m_parent) return {m_left, m_top};
   TPoint p = m_parent->ClientOrigin();
-  return {p.X + m_left, p.Y + m_top};
+  return {SatAdd(p.X, m_left), SatAdd(p.Y, m_top)};
 }
 
 TPoint TControl::ClientToScreen(TPoint p) const {
   TPoint o = ClientOrigin();
-  return {p.X + o.X, p.Y + o.Y};
+  return {SatAdd(p.X, o.X), SatAdd(p.Y, o.Y)};
 }
 
 TPoint TControl::ScreenToClient(TPoint p) const {
   TPoint o = ClientOrigin();
-  return {p.X - o.X, p.Y - o.Y};
+  return {SatSub(p.X, o.X), SatSub(p.Y, o.Y)};
 }
 
 void TControl::SetAlign(TAlign v) {

@@ -448,17 +448,17 @@ void TWinControl::DoAlign(TAlign kind, TControl* AControl, TRect& rect) {
   for (TControl* c : m_controls) {
     if (c->Align() == kind && c->Visible()) list.push_back(c);
   }
-  auto key = [kind](const TControl* c) {
+  auto key = [kind](const TControl* c) -> std::int64_t {
     switch (kind) {
       case alTop: return c->Top();
-      case alBottom: return -(c->Top() + c->Height());
+      case alBottom: return -(std::int64_t{c->Top()} + c->Height());
       case alLeft: return c->Left();
-      case alRight: return -(c->Left() + c->Width());
+      case alRight: return -(std::int64_t{c->Left()} + c->Width());
       default: return 0;
     }
   };
   std::stable_sort(list.begin(), list.end(), [&](const TControl* a, const TControl* b) {
-    int ka = key(a), kb = key(b);
+    const std::int64_t ka = key(a), kb = key(b);
     if (ka != kb) return ka < kb;
     return a == AControl && b != AControl;
   });
@@ -466,19 +466,19 @@ void TWinControl::DoAlign(TAlign kind, TControl* AControl, TRect& rect) {
     switch (kind) {
       case alTop:
         c->SetBounds(rect.Left, rect.Top, rect.Width(), c->Height());
-        rect.Top += c->Height();
+        rect.Top = SatAdd(rect.Top, c->Height());
         break;
       case alBottom:
-        c->SetBounds(rect.Left, rect.Bottom - c->Height(), rect.Width(), c->Height());
-        rect.Bottom -= c->Height();
+        c->SetBounds(rect.Left, SatSub(rect.Bottom, c->Height()), rect.Width(), c->Height());
+        rect.Bottom = SatSub(rect.Bottom, c->Height());
         break;
       case alLeft:
         c->SetBounds(rect.Left, rect.Top, c->Width(), rect.Height());
-        rect.Left += c->Width();
+        rect.Left = SatAdd(rect.Left, c->Width());
         break;
       case alRight:
-        c->SetBounds(rect.Right - c->Width(), rect.Top, c->Width(), rect.Height());
-        rect.Right -= c->Width();
+        c->SetBounds(SatSub(rect.Right, c->Width()), rect.Top, c->Width(), rect.Height());
+        rect.Right = SatSub(rect.Right, c->Width());
         break;
       case alClient:
         c->SetBounds(rect.Left, rect.Top, rect.Width(), rect.Height());
