@@ -196,6 +196,23 @@ void Dc::PolyPolygon(std::span<const TPoint> points, std::span<const int> counts
       shapes::ScanPolyPolygon(points, counts, ToShapes(m_s.FillMode), GetClipBox(), painter);
     }
     if (Penless()) return;
+    if (!Styled(m_s.Pen.Style)) {
+      // A solid outline is each polygon's closed polyline, walked only
+      // where it crosses the clip: the pixels of the outline path, without
+      // holding a path as long as the outline.
+      std::vector<TPoint> ring;
+      std::size_t at = 0;
+      for (int c : counts) {
+        if (c < 0 || at + static_cast<std::size_t>(c) > points.size()) break;
+        const std::span<const TPoint> poly = points.subspan(at, static_cast<std::size_t>(c));
+        at += static_cast<std::size_t>(c);
+        if (poly.size() < 2) continue;
+        ring.assign(poly.begin(), poly.end());
+        ring.push_back(poly.front());
+        PaintLines(ring, false);
+      }
+      return;
+    }
   }
   SpanList interior;
   if (wide) interior = shapes::PolyPolygonInterior(points, counts, ToShapes(m_s.FillMode));

@@ -143,6 +143,10 @@ thread_local std::vector<Span> Emitter::m_batch;
 // kMaxShapeCoord keep it in 32 bits.
 constexpr std::size_t kBucketCrossings = 1 << 16;
 
+// Rows of more crossings than this are sorted with std::sort rather than
+// by insertion, which is quadratic in the row's crossings.
+constexpr std::int32_t kInsertionSortLimit = 32;
+
 bool ScanByBuckets(std::span<const Edge> edges, int yMin, int yMax, FillMode mode, Emitter& out) {
   const std::size_t rows = static_cast<std::size_t>(yMax - yMin);
   std::size_t total = 0;
@@ -214,6 +218,8 @@ bool ScanByBuckets(std::span<const Edge> edges, int yMin, int yMax, FillMode mod
       c[1] = a1;
       c[2] = a2;
       c[3] = a3;
+    } else if (n > kInsertionSortLimit) {
+      std::sort(c, c + n);  // a row of many crossings (a comb) must not cost n^2
     } else {
       for (std::int32_t a = 1; a < n; ++a) {
         const std::int32_t v = c[a];
@@ -260,15 +266,25 @@ void ScanByActiveEdges(std::span<Edge> edges, int yMin, int yMax, FillMode mode,
     }
     nAct = k;
     while (next < edges.size() && edges[next].yTop <= y) a[nAct++] = &pool[next++];
-    for (std::size_t i = 1; i < nAct; ++i) {
+    // Insertion while the order changes little; a row that would move
+    // more than a few times its length (many edges joining out of order,
+    // as in a comb) is sorted outright, so no row costs its length squared.
+    const std::size_t budget = 8 * nAct + 64;
+    std::size_t moves = 0;
+    for (std::size_t i = 1; i < nAct && moves <= budget; ++i) {
       Active* const v = a[i];
       const std::int64_t x = v->step.x;
       std::size_t j = i;
       while (j > 0 && a[j - 1]->step.x > x) {
         a[j] = a[j - 1];
         --j;
+        ++moves;
       }
       a[j] = v;
+    }
+    if (moves > budget) {
+      std::sort(a, a + nAct,
+                [](const Active* p, const Active* q) { return p->step.x < q->step.x; });
     }
     for (std::size_t i = 0; i < nAct; ++i) keys[i] = a[i]->Key();
     out.Row(y, keys.data(), nAct, mode);

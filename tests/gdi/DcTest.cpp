@@ -294,29 +294,44 @@ TEST(DcTest, PolygonsOfManyPointsPaintTheirVisiblePart) {
     return static_cast<int>((seed >> 8) % 8192) - 4096;
   };
   for (int i = 0; i < 600; ++i) far.push_back({next(), next()});
-  for (const PolyFillMode mode : {ALTERNATE, WINDING}) {
-    Surface s(48, 40);
-    Dc dc(&s);
-    dc.SetViewportOrg(7, -3);
-    dc.SetPolyFillMode(mode);
-    dc.SelectPen({PenStyle::Clear, 1, 0});
-    dc.SelectBrush({BrushStyle::Solid, kRed, nullptr});
-    dc.ExcludeClipRect(0, 10, 30, 12);
-    dc.Polygon(far);
-    const SpanList whole = shapes::PolygonInterior(
-        far, mode == WINDING ? shapes::FillMode::Winding : shapes::FillMode::Alternate);
-    Surface want(48, 40);
-    for (const Span& sp : whole) {
-      const int y = sp.y - 3;  // device pixels: logical plus the origin
-      if (y < 0 || y >= 40) continue;
-      for (int x = std::max(sp.x0 + 7, 0); x < std::min(sp.x1 + 7, 48); ++x) {
+  // Without a pen, and with a solid one: its outline is the path of the
+  // edges, each pixel of it xor-ed as often as the path visits it.
+  PixelPath outline;
+  for (std::size_t i = 0; i < far.size(); ++i)
+    AppendLinePath(outline, far[i], far[(i + 1) % far.size()]);
+  for (const PenStyle pen : {PenStyle::Clear, PenStyle::Solid}) {
+    for (const PolyFillMode mode : {ALTERNATE, WINDING}) {
+      Surface s(48, 40);
+      Dc dc(&s);
+      dc.SetViewportOrg(7, -3);
+      dc.SetPolyFillMode(mode);
+      dc.SetROP2(R2_XORPEN);
+      dc.SelectPen({pen, 1, kBlue});
+      dc.SelectBrush({BrushStyle::Solid, kRed, nullptr});
+      dc.ExcludeClipRect(0, 10, 30, 12);
+      dc.Polygon(far);
+      Surface want(48, 40);
+      auto put = [&want](int x, int y, Pixel p) {  // logical pixel (x, y)
+        x += 7;
+        y -= 3;
         const bool excluded = y >= 7 && y < 9 && x >= 7 && x < 37;
-        if (!excluded) want.Set(x, y, 0xFF0000);
+        if (want.InBounds(x, y) && !excluded) want.Set(x, y, want.At(x, y) ^ p);
+      };
+      for (const Span& sp : shapes::PolygonInterior(
+               far, mode == WINDING ? shapes::FillMode::Winding : shapes::FillMode::Alternate)) {
+        if (sp.y - 3 < 0 || sp.y - 3 >= 40) continue;
+        for (int x = std::max(sp.x0, -7); x < std::min(sp.x1, 41); ++x) put(x, sp.y, 0xFF0000);
+      }
+      if (pen == PenStyle::Solid) {
+        for (const TPoint p : outline) put(p.X, p.Y, 0x0000FF);
+      }
+      EXPECT_TRUE(s == want) << mode;
+      EXPECT_GT(CountColour(s, 0x00FFFF), 0);  // the brush over white
+      EXPECT_GT(CountColour(s, 0xFFFFFF), 0);
+      if (pen == PenStyle::Solid) {
+        EXPECT_GT(CountColour(s, 0xFFFF00) + CountColour(s, 0x00FF00), 0);  // the pen's xor
       }
     }
-    EXPECT_TRUE(s == want) << mode;
-    EXPECT_GT(CountColour(s, 0xFF0000), 0);
-    EXPECT_GT(CountColour(s, 0xFFFFFF), 0);
   }
 }
 
