@@ -151,6 +151,23 @@ TEST_F(GoldenTest, CheckBoxesGroupBoxesAndTheRadioRing) {
   EXPECT_TRUE(Matches("checkboxes"));
 }
 
+TEST_F(GoldenTest, EditSelectionPasswordAndMemoWithBars) {
+  form->SetClientSize(220, 130);
+  auto* edit = Put<TEdit>(5, 5, 100, 21);
+  edit->SetText("Selected text");
+  auto* password = Put<TEdit>(115, 5, 100, 21);
+  password->SetText("secret");
+  password->SetPasswordChar('*');
+  auto* memo = Put<TMemo>(5, 32, 210, 93);
+  memo->SetScrollBars(ssVertical);
+  memo->SetText("A memo wraps its lines at the width of the text area, between words.\r\n"
+                "Second paragraph.\r\nThird\r\nFourth\r\nFifth\r\nSixth");
+  edit->SetFocus();
+  edit->SetSelStart(0);
+  edit->SetSelLength(8);
+  EXPECT_TRUE(Matches("edit-memo"));
+}
+
 TEST_F(GoldenTest, ComboBoxesClosedAndOpen) {
   form->SetClientSize(200, 150);
   const char* fruit[] = {"Apple", "Banana", "Cherry", "Damson", "Elder"};
