@@ -168,6 +168,30 @@ TEST_F(GoldenTest, EditSelectionPasswordAndMemoWithBars) {
   EXPECT_TRUE(Matches("edit-memo"));
 }
 
+TEST_F(GoldenTest, OpenMenuWithASubmenu) {
+  form->SetClientSize(260, 150);
+  auto* menu = new TPopupMenu(form);
+  auto add = [&](TMenuItem* parent, const char* caption) {
+    auto* item = new TMenuItem(form);
+    item->SetCaption(caption);
+    parent->Add(item);
+    return item;
+  };
+  add(menu->Items(), "&Open")->SetDefault(true);
+  add(menu->Items(), "&Checked")->SetChecked(true);
+  add(menu->Items(), "-");
+  add(menu->Items(), "&Disabled")->SetEnabled(false);
+  TMenuItem* more = add(menu->Items(), "&More");
+  add(more, "&First");
+  add(more, "&Second")->SetChecked(true);
+  TPoint at = form->ClientToScreen({10, 10});
+  menu->Popup(at.X, at.Y);
+  for (int i = 0; i < 4; ++i) menu->HandleKey(VK_DOWN);
+  menu->HandleKey(VK_RIGHT);
+  EXPECT_TRUE(ScreenMatches("menu-submenu", 260, 150));
+  menu->CloseMenu();
+}
+
 TEST_F(GoldenTest, ComboBoxesClosedAndOpen) {
   form->SetClientSize(200, 150);
   const char* fruit[] = {"Apple", "Banana", "Cherry", "Damson", "Elder"};
