@@ -135,6 +135,13 @@ bool TScrollBarPart::SetPosition(int pos) {
   return true;
 }
 
+void TScrollBarPart::Assign(int min, int max, int page, int pos) {
+  m_min = min;
+  m_max = std::max(min, max);
+  m_page = static_cast<int>(std::clamp<std::int64_t>(page, 0, std::int64_t{m_max} - m_min + 1));
+  m_pos = std::clamp(pos, m_min, MaxPosition());
+}
+
 TScrollBarPart::Geometry TScrollBarPart::Measure() const {
   Geometry g;
   bool vertical = m_kind == sbVertical;

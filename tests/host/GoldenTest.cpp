@@ -126,6 +126,21 @@ TEST_F(GoldenTest, ScrollBarsAtBothEndsAndInTheMiddle) {
   EXPECT_TRUE(Matches("scrollbars"));
 }
 
+TEST_F(GoldenTest, ScrollBoxWithBothBarsAndAMemo) {
+  form->SetClientSize(200, 90);
+  auto* box = Put<TScrollBox>(5, 5, 90, 80);
+  auto* big = new TPanel(form);
+  big->SetParent(box);
+  big->SetBounds(10, 10, 120, 100);
+  big->SetCaption("Content");
+  box->ScrollTo({20, 10});
+  auto* memo = Put<TMemo>(105, 5, 90, 80);
+  memo->SetScrollBars(ssBoth);
+  memo->SetWordWrap(false);
+  memo->SetText("A line too long to show\r\nTwo\r\nThree\r\nFour\r\nFive\r\nSix");
+  EXPECT_TRUE(Matches("scrollbox-memo"));
+}
+
 TEST_F(GoldenTest, CheckBoxesGroupBoxesAndTheRadioRing) {
   form->SetClientSize(240, 120);
   auto* group = Put<TGroupBox>(5, 5, 110, 110);

@@ -50,6 +50,9 @@ class TScrollBarPart {
   // the position inside. Returns whether anything changed.
   bool SetRange(int min, int max, int page);
   bool SetPosition(int pos);
+  // Range, page and position at once without asking for a repaint, for an
+  // owner that lays its bars out while it paints.
+  void Assign(int min, int max, int page, int pos);
   // Whether the range leaves anything to scroll.
   bool CanScroll() const { return MaxPosition() > m_min; }
 
