@@ -20,14 +20,19 @@ struct TPageContext {
   qk::TDateTime stillTime = qk::EncodeTime(10, 42, 37, 0);
 };
 
-// One page of the registry: the form's name (also its image file name) and
-// the factory that builds the form with all its components owned by it.
+// One page of the registry: the form's name (also its image file name and
+// the --page argument), the component palette page its components are on,
+// the title in the page list, and the factory that builds the form with all
+// its components owned by it.
 struct TGalleryPage {
   std::string name;
+  std::string palette;
+  std::string title;
   std::function<std::unique_ptr<qk::TForm>(const TPageContext&)> make;
 };
 
-// Every page, in the order the gallery shows them.
+// Every page, in the order the gallery lists them: the component palette's
+// pages in palette order, then the standard controls.
 const std::vector<TGalleryPage>& GalleryPages();
 
 // The page factories, one per source file.

@@ -9,9 +9,11 @@ using namespace qk;
 
 const std::vector<TGalleryPage>& GalleryPages() {
   static const std::vector<TGalleryPage> pages = {
-      {"StandardControls", StandardPage}, {"Leds", LedPage},
-      {"Segments", SegmentPage},          {"DotMatrix", DotMatrixPage},
-      {"Calculator", CalculatorPage},
+      {"Leds", "Quorvelland", "LEDs", LedPage},
+      {"Segments", "Quorvelland", "Segment displays", SegmentPage},
+      {"DotMatrix", "Quorvelland", "Dot matrix, meters", DotMatrixPage},
+      {"Calculator", "Quorvelland II", "Calculator", CalculatorPage},
+      {"StandardControls", "", "Standard controls", StandardPage},
   };
   return pages;
 }

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "Cli.h"
 #include "quorvelkit/Mystd.h"
 
 namespace {
@@ -19,12 +20,15 @@ namespace {
 // line of any length costs bounded memory.
 constexpr std::size_t kMaxLineBytes = 1024;
 
+constexpr const char* kProgram = "qkcalc";
+
 void Usage(std::FILE* to) {
   std::fputs(
       "usage: qkcalc [--format F]\n"
       "Reads one expression per line from standard input and prints\n"
       "\"value code position\" for each. --format F prints the value formatted\n"
-      "by F (as the FormatLine property) instead of with 17 digits.\n",
+      "by F (as the FormatLine property) instead of with 17 digits.\n"
+      "  --help, --version\n",
       to);
 }
 
@@ -59,10 +63,14 @@ int main(int argc, char** argv) {
     } else if (arg == "-h" || arg == "--help") {
       Usage(stdout);
       return 0;
+    } else if (arg == "--version") {
+      return qkapp::PrintVersion(kProgram);
+    } else if (arg == "--format") {
+      return qkapp::UsageError(kProgram, "option --format needs a value");
     } else {
-      std::fprintf(stderr, "qkcalc: unknown or incomplete argument '%s'\n", argv[i]);
-      Usage(stderr);
-      return 2;
+      return qkapp::UsageError(
+          kProgram,
+          (arg.size() > 1 && arg[0] == '-' ? "unknown option " : "unexpected argument ") + arg);
     }
   }
 

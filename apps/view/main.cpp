@@ -6,20 +6,32 @@
 #include <memory>
 #include <string>
 
+#include "ClassReference.h"
+#include "Cli.h"
 #include "quorvelkit/classes/FormFile.h"
 #include "quorvelkit/classes/Registry.h"
 #include "quorvelkit/controls/Application.h"
 #include "quorvelkit/gdi/Image.h"
 #include "quorvelkit/host/Host.h"
+#include "quorvelkit/pack/Registration.h"
 #include "quorvelkit/rtl/Streams.h"
 
 namespace {
 
-int Usage() {
-  std::fprintf(stderr,
-               "usage: quorvelkit-view FORM.dfm [--png OUT.png] [--host headless|sdl]\n"
-               "  shows the form in a window; with --png renders its client area headless.\n");
-  return 2;
+constexpr const char* kProgram = "quorvelkit-view";
+
+int Help() {
+  std::printf(
+      "usage: quorvelkit-view FORM.dfm [--png OUT.png] [--host headless|sdl|auto]\n"
+      "       quorvelkit-view --classes | --properties CLASS\n"
+      "Shows a form file in a window.\n"
+      "  --png OUT.png  render the form's client area headless to OUT.png and exit\n"
+      "  --host KIND    the platform: sdl (a window), headless (no window), auto\n"
+      "  --classes      list the classes a form file may name\n"
+      "  --properties CLASS  the published properties of CLASS (type, default,\n"
+      "                 values, whether stored)\n"
+      "  --help, --version\n");
+  return 0;
 }
 
 // The class a form file names for its root ("object Form1: TForm1"), so a
@@ -31,39 +43,65 @@ std::string RootClassName(const std::string& text) {
   std::size_t start = colon + 1;
   while (start < text.size() && (text[start] == ' ' || text[start] == '\t')) ++start;
   std::size_t end = start;
-  while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_'))
+  while (end < text.size() &&
+         (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_'))
     ++end;
   return text.substr(start, end - start);
 }
 
-qk::TComponent* CreatePlainForm(qk::TComponent* owner) { return new qk::TForm(owner); }
+qk::TComponent* CreatePlainForm(qk::TComponent* owner) {
+  return new qk::TForm(owner);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Every class of the pack can be named in a form file.
+  qk::RegisterPackClasses();
+  if (std::optional<int> status = qk::view::RunClassReference(argc, argv)) return *status;
   std::string formFile, pngOut, hostName;
   for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    if (a == "--png" && i + 1 < argc) {
-      pngOut = argv[++i];
-    } else if (a == "--host" && i + 1 < argc) {
-      hostName = argv[++i];
-    } else if (a == "-h" || a == "--help") {
-      return Usage();
+    const std::string a = argv[i];
+    if (a == "-h" || a == "--help") return Help();
+    if (a == "--version") return qkapp::PrintVersion(kProgram);
+    if (a == "--png" || a == "--host") {
+      std::string value;
+      if (!qkapp::OptionValue(argc, argv, i, value))
+        return qkapp::UsageError(kProgram, "option " + a + " needs a value");
+      if (a == "--png") {
+        pngOut = value;
+      } else if (value == "headless" || value == "sdl" || value == "auto") {
+        hostName = value;
+      } else {
+        return qkapp::UsageError(kProgram,
+                                 "unknown host " + value + "; hosts: headless, sdl, auto");
+      }
     } else if (!a.empty() && a[0] == '-') {
-      std::fprintf(stderr, "quorvelkit-view: unknown option %s\n", a.c_str());
-      return Usage();
+      return qkapp::UsageError(kProgram, "unknown option " + a);
     } else if (formFile.empty()) {
       formFile = a;
     } else {
-      return Usage();
+      return qkapp::UsageError(kProgram, "more than one form file (" + formFile + ", " + a + ")");
     }
   }
-  if (formFile.empty()) return Usage();
+  if (formFile.empty()) return qkapp::UsageError(kProgram, "no form file given");
   try {
-    qk::host::THostKind kind = pngOut.empty() ? qk::host::ParseHostKind(hostName)
-                                              : qk::host::THostKind::Headless;
+    const qk::host::THostKind kind = !pngOut.empty()    ? qk::host::THostKind::Headless
+                                     : hostName.empty() ? qk::host::THostKind::Auto
+                                                        : qk::host::ParseHostKind(hostName);
+    const bool headlessAsked =
+        kind == qk::host::THostKind::Headless ||
+        (kind == qk::host::THostKind::Auto &&
+         qk::host::HostKindFromEnvironment() == qk::host::THostKind::Headless);
     qk::host::THost host(kind);
+    if (pngOut.empty() && host.Headless() && !headlessAsked) {
+      std::fprintf(stderr,
+                   "%s: no display found (DISPLAY and WAYLAND_DISPLAY are unset or cannot be "
+                   "opened)\n  use --png OUT.png to render the form to an image, or --host "
+                   "headless to run without a window\n",
+                   kProgram);
+      return qkapp::kExitError;
+    }
     qk::Application->Initialize();
 
     qk::TFileStream in(formFile, qk::fmOpenRead);
@@ -73,8 +111,8 @@ int main(int argc, char** argv) {
     std::string root = RootClassName(text);
     static std::unique_ptr<qk::TClassInfo> alias;
     if (!root.empty() && !qk::GetClass(root)) {
-      alias = std::make_unique<qk::TClassInfo>(root.c_str(), qk::TForm::ClassInfo(), &CreatePlainForm,
-                                               nullptr);
+      alias = std::make_unique<qk::TClassInfo>(root.c_str(), qk::TForm::ClassInfo(),
+                                               &CreatePlainForm, nullptr);
       qk::RegisterClass(alias.get());
     }
     qk::TReadOptions options;
@@ -82,8 +120,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<qk::TComponent> component(qk::ReadComponentText(text, nullptr, options));
     auto* form = dynamic_cast<qk::TCustomForm*>(component.get());
     if (!form) {
-      std::fprintf(stderr, "quorvelkit-view: %s: the root object is not a form\n", formFile.c_str());
-      return 1;
+      std::fprintf(stderr, "%s: %s: the root object is not a form\n", kProgram, formFile.c_str());
+      return qkapp::kExitError;
     }
     if (!pngOut.empty()) {
       qk::gdi::Surface client;
@@ -97,7 +135,7 @@ int main(int argc, char** argv) {
     qk::Application->SetMainForm(nullptr);
     return 0;
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "quorvelkit-view: %s: %s\n", formFile.c_str(), e.what());
-    return 1;
+    std::fprintf(stderr, "%s: %s: %s\n", kProgram, formFile.c_str(), e.what());
+    return qkapp::kExitError;
   }
 }

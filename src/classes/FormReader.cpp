@@ -68,6 +68,18 @@ std::string NameList(const TTypeInfo& t) {
   return out;
 }
 
+std::vector<std::string> PropertyNames(const TClassInfo* cls) {
+  std::vector<std::string> names;
+  for (const TPropInfo& p : cls->Properties()) names.push_back(p.Name);
+  return names;
+}
+
+[[noreturn]] void UnknownProperty(int line, int column, std::string_view name, const TObject& obj) {
+  formtext::TScanner::ErrorAt(line, column,
+                              "unknown property " + std::string(name) + " of " + obj.ClassName() +
+                                  DidYouMean(name, PropertyNames(obj.ClassType())));
+}
+
 bool ClassChainHas(const TClassInfo* cls, std::string_view name) {
   for (; cls; cls = cls->ClassParent()) {
     if (detail::SameText(cls->ClassName(), name)) return true;
@@ -180,8 +192,13 @@ TComponent* TReader::ReadObject(TComponent* parent, TComponent* owner, TComponen
       cls = GetClass(className);
       m_lastClass = cls;
     }
-    if (!cls) formtext::TScanner::ErrorAt(classLine, classColumn, "unknown class " + className +
-                                                                      " (not registered)");
+    if (!cls) {
+      std::vector<std::string> names;
+      for (const TClassInfo* c : RegisteredClasses()) names.push_back(c->ClassName());
+      formtext::TScanner::ErrorAt(classLine, classColumn,
+                                  "unknown class " + className + " (not registered)" +
+                                      DidYouMean(className, names));
+    }
     if (!cls->CanCreate()) {
       formtext::TScanner::ErrorAt(classLine, classColumn,
                                   "class " + className + " cannot be created");
@@ -289,10 +306,7 @@ void TReader::ApplyPath(TComponent* comp, const std::vector<std::string_view>& p
   TObject* obj = comp;
   for (std::size_t i = 0; i + 1 < path.size(); ++i) {
     const TPropInfo* prop = obj->ClassType()->FindProperty(path[i]);
-    if (!prop) {
-      formtext::TScanner::ErrorAt(line, column, "unknown property " + std::string(path[i]) +
-                                                    " of " + obj->ClassName());
-    }
+    if (!prop) UnknownProperty(line, column, path[i], *obj);
     if (prop->Kind() == TTypeKind::tkStrings && i + 2 == path.size() &&
         detail::SameText(path[i + 1], "Strings")) {
       TStringList* list = prop->GetStrings(*obj);
@@ -331,8 +345,7 @@ void TReader::ApplyPath(TComponent* comp, const std::vector<std::string_view>& p
     return;
   }
   if (ApplyDefined(*obj, last, value)) return;
-  formtext::TScanner::ErrorAt(line, column,
-                              "unknown property " + std::string(last) + " of " + obj->ClassName());
+  UnknownProperty(line, column, last, *obj);
 }
 
 bool TReader::ApplyDefined(TObject& obj, std::string_view name, const TFormValue& value) {
@@ -390,10 +403,16 @@ void TReader::DefineBinaryProperty(const std::string& Name, std::function<void(T
 void TReader::AssignValue(TObject& obj, const TPropInfo& prop, const TFormValue& value,
                           TComponent* comp) {
   const TTypeInfo& type = *prop.Type;
-  auto fail = [&](const std::string& expected) {
+  // "expected X for Prop, found Y", then what may help: the nearest names
+  // for a misspelt identifier and, for integer types with names (colours),
+  // what the type accepts.
+  auto fail = [&](const std::string& expected, const std::string& help = std::string()) {
     formtext::TScanner::ErrorAt(value.Line, value.Column,
                                 "expected " + expected + " for " + prop.Name + ", found " +
-                                    Describe(value));
+                                    Describe(value) + help);
+  };
+  auto misspelt = [&](const std::vector<std::string>& names) {
+    return value.Kind == TValueKind::vaIdent ? DidYouMean(value.Text, names) : std::string();
   };
   auto guarded = [&](auto&& f) { Guarded(value.Line, value.Column, prop.Name, f); };
 
@@ -411,9 +430,14 @@ void TReader::AssignValue(TObject& obj, const TPropInfo& prop, const TFormValue&
         }
       } else if (value.Kind == TValueKind::vaIdent) {
         if (!IdentToInt(type.Name, value.Text, x)) {
-          fail(HasIntegerConsts(type.Name) ? "an integer or a " + type.Name + " name"
-                                           : std::string("an integer"));
+          if (!HasIntegerConsts(type.Name)) fail("an integer");
+          std::string hint = IntegerConstHint(type.Name);
+          fail("an integer or a " + type.Name + " name",
+               misspelt(IntegerConstNames(type.Name)) + (hint.empty() ? "" : "; " + hint));
         }
+      } else if (HasIntegerConsts(type.Name)) {
+        std::string hint = IntegerConstHint(type.Name);
+        fail("an integer or a " + type.Name + " name", hint.empty() ? "" : "; " + hint);
       } else {
         fail("an integer");
       }
@@ -445,7 +469,7 @@ void TReader::AssignValue(TObject& obj, const TPropInfo& prop, const TFormValue&
     }
     case TTypeKind::tkEnumeration: {
       int index = value.Kind == TValueKind::vaIdent ? type.IndexOfName(value.Text) : -1;
-      if (index < 0) fail(NameList(type));
+      if (index < 0) fail(NameList(type), misspelt(type.Names));
       guarded([&] { prop.SetOrd(obj, index); });
       return;
     }
@@ -457,7 +481,8 @@ void TReader::AssignValue(TObject& obj, const TPropInfo& prop, const TFormValue&
         if (index < 0 || index >= 32) {
           formtext::TScanner::ErrorAt(item.Line, item.Column,
                                       "expected " + NameList(*type.CompType) + " in the set for " +
-                                          prop.Name + ", found '" + item.Text + "'");
+                                          prop.Name + ", found '" + item.Text + "'" +
+                                          DidYouMean(item.Text, type.CompType->Names));
         }
         bits |= std::uint32_t{1} << index;
       }

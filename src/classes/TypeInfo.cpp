@@ -2,6 +2,7 @@
 // TPublisher.
 #include "quorvelkit/classes/TypeInfo.h"
 
+#include <algorithm>
 #include <deque>
 #include <limits>
 #include <map>
@@ -41,6 +42,11 @@ struct TypeRegistry {
     TIntToIdent intToIdent;
     bool writeHex = false;
   };
+  struct ConstNames {
+    std::vector<std::string> names;
+    std::string hint;
+  };
+  std::map<std::string, ConstNames, CaseLess> constNames;
   std::map<std::string, Consts, CaseLess> consts;
 };
 
@@ -202,6 +208,27 @@ void RegisterIntegerConsts(std::string_view typeName, TIdentToInt identToInt,
   r.consts[std::string(typeName)] = {std::move(identToInt), std::move(intToIdent), writeHex};
 }
 
+void RegisterIntegerConstNames(std::string_view typeName, std::vector<std::string> names,
+                               std::string valuesHint) {
+  TypeRegistry& r = Types();
+  std::lock_guard lock(r.mutex);
+  r.constNames[std::string(typeName)] = {std::move(names), std::move(valuesHint)};
+}
+
+std::vector<std::string> IntegerConstNames(std::string_view typeName) {
+  TypeRegistry& r = Types();
+  std::lock_guard lock(r.mutex);
+  auto it = r.constNames.find(std::string(typeName));
+  return it == r.constNames.end() ? std::vector<std::string>() : it->second.names;
+}
+
+std::string IntegerConstHint(std::string_view typeName) {
+  TypeRegistry& r = Types();
+  std::lock_guard lock(r.mutex);
+  auto it = r.constNames.find(std::string(typeName));
+  return it == r.constNames.end() ? std::string() : it->second.hint;
+}
+
 bool HasIntegerConsts(std::string_view typeName) {
   TypeRegistry& r = Types();
   std::lock_guard lock(r.mutex);
@@ -291,5 +318,83 @@ void AddOrReplace(TPropList& list, TPropInfo&& info) {
 }
 
 }  // namespace detail
+
+// --- spelling suggestions
+
+namespace {
+
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
+
+// The edit distance (insert, delete, substitute, swap neighbours) between
+// a and b ignoring ASCII case, or limit + 1 once it is certain to exceed
+// limit. Names are short, so one row pair of the table suffices.
+std::size_t SpellingDistance(std::string_view a, std::string_view b, std::size_t limit) {
+  const std::size_t n = a.size(), m = b.size();
+  if ((n > m ? n - m : m - n) > limit) return limit + 1;
+  std::vector<std::size_t> prev2(m + 1), prev(m + 1), cur(m + 1);
+  for (std::size_t j = 0; j <= m; ++j) prev[j] = j;
+  for (std::size_t i = 1; i <= n; ++i) {
+    cur[0] = i;
+    std::size_t rowMin = cur[0];
+    for (std::size_t j = 1; j <= m; ++j) {
+      const bool same = LowerAscii(a[i - 1]) == LowerAscii(b[j - 1]);
+      std::size_t d = std::min({prev[j] + 1, cur[j - 1] + 1, prev[j - 1] + (same ? 0 : 1)});
+      if (i > 1 && j > 1 && LowerAscii(a[i - 1]) == LowerAscii(b[j - 2]) &&
+          LowerAscii(a[i - 2]) == LowerAscii(b[j - 1]))
+        d = std::min(d, prev2[j - 2] + 1);
+      cur[j] = d;
+      rowMin = std::min(rowMin, d);
+    }
+    if (rowMin > limit) return limit + 1;
+    prev2.swap(prev);
+    prev.swap(cur);
+  }
+  return prev[m];
+}
+
+bool ContainsIgnoringCase(std::string_view hay, std::string_view needle) {
+  if (needle.size() < 3 || needle.size() > hay.size()) return false;
+  for (std::size_t i = 0; i + needle.size() <= hay.size(); ++i) {
+    std::size_t k = 0;
+    while (k < needle.size() && LowerAscii(hay[i + k]) == LowerAscii(needle[k])) ++k;
+    if (k == needle.size()) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::vector<std::string> NearestNames(std::string_view word,
+                                      const std::vector<std::string>& candidates) {
+  // One edit in a short word, two in a longer one, three from twelve
+  // characters pass for a typo; a name that holds the word whole (Color in
+  // LEDColor) counts as near.
+  const std::size_t limit = word.size() <= 4 ? 1 : word.size() < 12 ? 2 : 3;
+  std::vector<std::pair<std::size_t, const std::string*>> near;
+  for (const std::string& c : candidates) {
+    std::size_t d = SpellingDistance(word, c, limit);
+    if (d > limit && (ContainsIgnoringCase(c, word) || ContainsIgnoringCase(word, c))) d = limit;
+    if (d <= limit) near.push_back({d, &c});
+  }
+  std::stable_sort(near.begin(), near.end(),
+                   [](const auto& x, const auto& y) { return x.first < y.first; });
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < near.size() && out.size() < 3; ++i) {
+    if (std::find(out.begin(), out.end(), *near[i].second) == out.end())
+      out.push_back(*near[i].second);
+  }
+  return out;
+}
+
+std::string DidYouMean(std::string_view word, const std::vector<std::string>& candidates) {
+  std::vector<std::string> near = NearestNames(word, candidates);
+  if (near.empty()) return {};
+  std::string out = " (did you mean ";
+  for (std::size_t i = 0; i < near.size(); ++i) {
+    if (i) out += i + 1 == near.size() ? " or " : ", ";
+    out += near[i];
+  }
+  return out + "?)";
+}
 
 }  // namespace qk

@@ -95,6 +95,9 @@ void TWinControl::GetChildren(const TGetChildProc& Proc, TComponent* Root) {
   for (TControl* c : std::vector<TControl*>(m_controls)) {
     if (c->Owner() == Root) Proc(c);
   }
+  // As the root (a form), also the components it owns that have no parent
+  // (timers, popup menus, services), which no control would list.
+  if (Root == this) TComponent::GetChildren(Proc, Root);
 }
 
 void TWinControl::Notification(TComponent* AComponent, TOperation Operation) {

@@ -2,6 +2,7 @@
 // monochrome and monochrome to colour conversion of the source.
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "DcPaint.h"
 #include "quorvelkit/gdi/Dc.h"
@@ -128,10 +129,6 @@ void Dc::RopRect(const TRect& deviceRect, std::uint32_t rop, const SourceBlock* 
   }
 }
 
-void Dc::BitBlt(int x, int y, int w, int h, const Dc* src, int sx, int sy, std::uint32_t rop) {
-  StretchBlt(x, y, w, h, src, sx, sy, w, h, rop);
-}
-
 namespace {
 
 // Blit rectangles are worked out in 64 bits and saturated far beyond any
@@ -161,7 +158,43 @@ std::vector<int> ScanMap(int n, int from, int to, int srcStart, int srcLen, bool
   return map;
 }
 
-// The contiguous run of map entries inside [0, limit) (maps are monotonic).
+// Copies the rectangle `to` of `dst` from `src`, destination (x, y) taking
+// source (x + offX, y + offY), where `to` lies inside both. Each row is one
+// move, the whole block one move where rows are contiguous; on one surface
+// the rows go in the order that reads each source row before it is written
+// over, and moves keep overlapping rows right.
+void CopyBlock(Surface& dst, const Surface& src, const TRect& to, int offX, int offY) {
+  const std::size_t n = static_cast<std::size_t>(to.Width());
+  const int h = to.Height();
+  const std::ptrdiff_t dstStride = dst.Width(), srcStride = src.Width();
+  Pixel* d = dst.Row(to.Top) + to.Left;
+  const Pixel* s = src.Row(to.Top + offY) + to.Left + offX;
+  if (std::cmp_equal(n, dstStride) && std::cmp_equal(n, srcStride)) {
+    std::memmove(d, s, n * static_cast<std::size_t>(h) * sizeof(Pixel));
+    return;
+  }
+  if (&dst == &src && offY < 0) {
+    d += (h - 1) * dstStride;
+    s += (h - 1) * srcStride;
+    for (int r = 0; r < h; ++r, d -= dstStride, s -= srcStride) {
+      std::memmove(d, s, n * sizeof(Pixel));
+    }
+    return;
+  }
+  if (&dst != &src && n >= 4 && n <= 64) {
+    // Short rows, such as those of an LED's bitmap, cost less in registers
+    // than a library call each: four pixels at a time, the last four overlapping.
+    for (int r = 0; r < h; ++r, d += dstStride, s += srcStride) {
+      for (std::size_t i = 0; i + 4 < n; i += 4) std::memcpy(d + i, s + i, 4 * sizeof(Pixel));
+      std::memcpy(d + n - 4, s + n - 4, 4 * sizeof(Pixel));
+    }
+    return;
+  }
+  for (int r = 0; r < h; ++r, d += dstStride, s += srcStride) std::memmove(d, s, n * sizeof(Pixel));
+}
+
+// The contiguous run of map entries inside [0, limit) (maps are monotonic);
+// an empty run when no entry is.
 std::pair<int, int> ValidRun(const std::vector<int>& map, int limit) {
   int first = -1, last = -1;
   for (int i = 0; i < static_cast<int>(map.size()); ++i) {
@@ -170,10 +203,40 @@ std::pair<int, int> ValidRun(const std::vector<int>& map, int limit) {
       last = i;
     }
   }
+  if (first < 0) return {0, 0};
   return {first, last + 1};
 }
 
 }  // namespace
+
+void Dc::BitBlt(int x, int y, int w, int h, const Dc* src, int sx, int sy, std::uint32_t rop) {
+  if (w > 0 && h > 0 && m_target && src && src->m_target && RopTable(rop) == 0xCC &&
+      m_target->Mono() == src->m_target->Mono() && Clip().Single()) {
+    // A plain copy without conversion inside one clip rectangle, the most
+    // common blit by far: the destination cut to the clip box and to where
+    // the source exists, then straight from row to row. In 64 bits, so any
+    // arguments clip away instead of overflowing; a non-empty result lies on
+    // both surfaces, which bounds the offsets.
+    const Surface& ss = *src->m_target;
+    const TRect& box = Clip().Box();
+    const std::int64_t dl = std::int64_t{x} + m_s.ViewportOrg.X;
+    const std::int64_t dt = std::int64_t{y} + m_s.ViewportOrg.Y;
+    const std::int64_t offX = std::int64_t{sx} + src->m_s.ViewportOrg.X - dl;
+    const std::int64_t offY = std::int64_t{sy} + src->m_s.ViewportOrg.Y - dt;
+    const std::int64_t l = std::max({dl, std::int64_t{box.Left}, -offX});
+    const std::int64_t t = std::max({dt, std::int64_t{box.Top}, -offY});
+    const std::int64_t r = std::min({dl + w, std::int64_t{box.Right}, ss.Width() - offX});
+    const std::int64_t b = std::min({dt + h, std::int64_t{box.Bottom}, ss.Height() - offY});
+    if (l < r && t < b) {
+      CopyBlock(
+          *m_target, ss,
+          {static_cast<int>(l), static_cast<int>(t), static_cast<int>(r), static_cast<int>(b)},
+          static_cast<int>(offX), static_cast<int>(offY));
+    }
+    return;
+  }
+  StretchBlt(x, y, w, h, src, sx, sy, w, h, rop);
+}
 
 void Dc::StretchBlt(int x, int y, int w, int h, const Dc* src, int sx, int sy, int sw, int sh,
                     std::uint32_t rop) {

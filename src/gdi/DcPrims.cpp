@@ -237,6 +237,56 @@ bool WithinLineRange(TPoint p, TPoint o) {
   return x >= -kMaxLineCoord && x <= kMaxLineCoord && y >= -kMaxLineCoord && y <= kMaxLineCoord;
 }
 
+// Puts each pixel of the line from a to b (end excluded) that lies in
+// `box`, a rectangle of `s`: the same pixels as ForEachLinePixel, by the
+// same arithmetic, in a loop made for speed. The walk covers only the
+// steps whose major coordinate lies in the box; the minor coordinate is
+// tested per pixel. The minor steps are taken without a branch, since on a
+// slanted line whether a step comes is as good as random, and the pixel is
+// addressed by one pointer that moves with the steps.
+template <class Put>
+void WalkSolidLine(Surface& s, const TRect& box, TPoint a, TPoint b, Put put) {
+  const std::int64_t dx = std::int64_t{b.X} - a.X, dy = std::int64_t{b.Y} - a.Y;
+  const std::int64_t adx = std::llabs(dx), ady = std::llabs(dy);
+  const bool xMajor = adx >= ady;
+  const std::int64_t major = xMajor ? adx : ady, minor = xMajor ? ady : adx;
+  if (major == 0) return;
+  const int sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
+  const int sm = xMajor ? sx : sy, sn = xMajor ? sy : sx;  // major and minor directions
+  const std::int64_t m0 = xMajor ? a.X : a.Y, n0 = xMajor ? a.Y : a.X;
+  const int lo = xMajor ? box.Left : box.Top, hi = xMajor ? box.Right : box.Bottom;
+  const int nLo = xMajor ? box.Top : box.Left, nHi = xMajor ? box.Bottom : box.Right;
+  std::int64_t i0 = sm > 0 ? lo - m0 : m0 - hi + 1;
+  std::int64_t i1 = sm > 0 ? hi - m0 : m0 - lo + 1;
+  i0 = std::max<std::int64_t>(i0, 0);
+  i1 = std::min(i1, major);
+  if (i0 >= i1) return;
+  // The minor offset after i steps is floor((2 i minor + major - c) / (2 major)),
+  // c = 1 when a tie must round towards the start (the line runs towards
+  // larger minor coordinates); `rem` is that numerator modulo 2 major.
+  const std::int64_t twoMajor = 2 * major, twoMinor = 2 * minor;
+  const std::int64_t num = i0 * twoMinor + major - (sn > 0 ? 1 : 0);
+  std::int64_t rem = num % twoMajor;
+  std::int64_t n = n0 + sn * (num / twoMajor);
+  const std::int64_t m = m0 + sm * i0;
+  const std::ptrdiff_t stride = s.Width();
+  const std::ptrdiff_t majorStep = xMajor ? sm : sm * stride, minorStep = xMajor ? sn * stride : sn;
+  // The pointer is formed only at pixels inside the box; elsewhere it is an
+  // offset from the surface's start.
+  std::ptrdiff_t at = xMajor ? static_cast<std::ptrdiff_t>(n) * stride + m
+                             : static_cast<std::ptrdiff_t>(m) * stride + n;
+  Pixel* const base = s.Data();
+  const std::uint64_t nSpan = static_cast<std::uint64_t>(nHi - nLo);
+  for (std::int64_t i = i0; i < i1; ++i) {
+    if (static_cast<std::uint64_t>(n - nLo) < nSpan) put(base[at]);
+    rem += twoMinor;
+    const std::int64_t carry = rem >= twoMajor;
+    rem -= twoMajor & -carry;
+    n += sn & -carry;
+    at += majorStep + (minorStep & -static_cast<std::ptrdiff_t>(carry));
+  }
+}
+
 }  // namespace
 
 void Dc::PaintPath(const PixelPath& path, int dx, int dy, bool styled) {
@@ -257,9 +307,24 @@ void Dc::PaintLines(std::span<const TPoint> points, bool styled) {
     // far off any surface, and nothing is drawn.
     if (!WithinLineRange(p, o)) return;
   }
+  const TRect box = clip.Box();
+  if (!styled && clip.Single()) {
+    // A solid line inside one clip rectangle, the common case.
+    const Pixel c = DevicePixel(m_s.Pen.Color);
+    const int rop2 = m_s.Rop2;
+    for (std::size_t k = 1; k < points.size(); ++k) {
+      const TPoint a{points[k - 1].X + o.X, points[k - 1].Y + o.Y};
+      const TPoint b{points[k].X + o.X, points[k].Y + o.Y};
+      if (rop2 == R2_COPYPEN) {
+        WalkSolidLine(*m_target, box, a, b, [c](Pixel& d) { d = c; });
+      } else {
+        WalkSolidLine(*m_target, box, a, b, [c, rop2](Pixel& d) { d = ApplyRop2(rop2, c, d); });
+      }
+    }
+    return;
+  }
   PenPlotter plot(*m_target, clip, DevicePixel(m_s.Pen.Color), DevicePixel(m_s.BkColor), m_s.Rop2,
                   styled ? m_s.Pen.Style : PenStyle::Solid, m_s.BkMode_ == OPAQUE);
-  const TRect box = clip.Box();
   std::int64_t at = 0;  // dash pattern position at the start of the segment
   for (std::size_t k = 1; k < points.size(); ++k) {
     const TPoint a{points[k - 1].X + o.X, points[k - 1].Y + o.Y};
@@ -345,10 +410,14 @@ void Dc::DrawFocusRect(const TRect& r) {
   }
 }
 
-void Dc::PatBlt(int x, int y, int w, int h, std::uint32_t rop) {
+bool Dc::PatBlt(int x, int y, int w, int h, std::uint32_t rop) {
+  // A pattern blit has no source; an operation that reads one is refused
+  // whole, as the classic device refuses it, rather than half performed.
+  if (RopUsesSource(rop)) return false;
   const TRect r = NormaliseSwapped(x, y, std::int64_t{x} + w, std::int64_t{y} + h);
-  if (r.IsEmpty()) return;
+  if (r.IsEmpty()) return true;
   RopRect(ToDevice(r, m_s.ViewportOrg), rop, nullptr);
+  return true;
 }
 
 ColorRef Dc::SetPixel(int x, int y, ColorRef c) {

@@ -43,11 +43,17 @@ TRect Normalised(int l, int t, int r, int b) {
 void Dc::OutlineAndFill(const std::vector<Span>& interior, const PixelPath& outline,
                         const std::vector<Span>& wide) {
   const int ox = m_s.ViewportOrg.X, oy = m_s.ViewportOrg.Y;
-  PaintSpansWith(interior, ox, oy, BrushInk(m_s.Brush, m_s.Rop2));
-  if (m_s.Pen.Style == PenStyle::Clear) return;
+  if (m_s.Pen.Style == PenStyle::Clear) {
+    PaintSpansWith(interior, ox, oy, BrushInk(m_s.Brush, m_s.Rop2));
+    return;
+  }
   if (m_s.Pen.Width > 1) {
+    // A wide pen's pixels are painted once, by the pen alone: the brush
+    // covers only what the pen does not.
+    PaintSpansWith(shapes::SubtractSpans(interior, wide), ox, oy, BrushInk(m_s.Brush, m_s.Rop2));
     PaintSpansWith(wide, ox, oy, PenInk());
   } else {
+    PaintSpansWith(interior, ox, oy, BrushInk(m_s.Brush, m_s.Rop2));
     PaintPath(outline, ox, oy, Styled(m_s.Pen.Style));
   }
 }
@@ -147,7 +153,7 @@ void Dc::Pie(int left, int top, int right, int bottom, int x3, int y3, int x4, i
   TRect box{left, top, right, bottom};
   const bool wide = m_s.Pen.Width > 1 && m_s.Pen.Style != PenStyle::Clear;
   if (wide && m_s.Pen.Style == PenStyle::InsideFrame) box = shapes::InsideFrame(box, m_s.Pen.Width);
-  OutlineAndFill(shapes::PieInterior(box, {x3, y3}, {x4, y4}, Penless()),
+  OutlineAndFill(shapes::PieInterior(box, {x3, y3}, {x4, y4}),
                  wide ? PixelPath{} : shapes::PieOutline(box, {x3, y3}, {x4, y4}),
                  wide ? shapes::WidePie(box, {x3, y3}, {x4, y4}, m_s.Pen.Width) : SpanList{});
 }
@@ -157,7 +163,7 @@ void Dc::Chord(int left, int top, int right, int bottom, int x3, int y3, int x4,
   TRect box{left, top, right, bottom};
   const bool wide = m_s.Pen.Width > 1 && m_s.Pen.Style != PenStyle::Clear;
   if (wide && m_s.Pen.Style == PenStyle::InsideFrame) box = shapes::InsideFrame(box, m_s.Pen.Width);
-  OutlineAndFill(shapes::ChordInterior(box, {x3, y3}, {x4, y4}, Penless()),
+  OutlineAndFill(shapes::ChordInterior(box, {x3, y3}, {x4, y4}),
                  wide ? PixelPath{} : shapes::ChordOutline(box, {x3, y3}, {x4, y4}),
                  wide ? shapes::WideChord(box, {x3, y3}, {x4, y4}, m_s.Pen.Width) : SpanList{});
 }

@@ -3,7 +3,9 @@
 #include <pixman.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -14,6 +16,15 @@
 namespace qk::gdi {
 
 namespace {
+
+[[noreturn]] void TooComplex(std::uint64_t rects) {
+  throw EOutOfResources("Cannot create a region of " + std::to_string(rects) +
+                        " rectangles: more than the limit of " + std::to_string(kMaxRegionRects));
+}
+
+void CheckCount(std::uint64_t rects) {
+  if (rects > kMaxRegionRects) TooComplex(rects);
+}
 
 // Owns a pixman region for the length of one operation.
 struct PixRegion {
@@ -36,6 +47,7 @@ struct PixRegion {
   std::vector<TRect> Rects() const {
     int n = 0;
     const pixman_box32_t* b = pixman_region32_rectangles(const_cast<pixman_region32_t*>(&r), &n);
+    CheckCount(static_cast<std::uint64_t>(n));
     std::vector<TRect> out;
     out.reserve(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) out.push_back({b[i].x1, b[i].y1, b[i].x2, b[i].y2});
@@ -43,13 +55,86 @@ struct PixRegion {
   }
 };
 
-std::vector<TRect> FromSpans(const SpanList& spans) {
+// Whether the spans keep the span-list contract: rows in order, and in a
+// row columns in order with a gap between neighbours.
+bool Banded(const SpanList& spans) {
+  for (std::size_t i = 1; i < spans.size(); ++i) {
+    const Span& a = spans[i - 1];
+    const Span& b = spans[i];
+    if (b.y < a.y || (b.y == a.y && b.x0 <= a.x1)) return false;
+  }
+  return true;
+}
+
+// The region's rectangles straight from spans that keep the contract:
+// each row is a band, and a row whose columns equal those of the band
+// just above it extends that band, as banding by pixman would. Memory is
+// the result's, with no intermediate copy.
+std::vector<TRect> BandsFromSpans(const SpanList& spans) {
+  std::vector<TRect> out;
+  std::size_t band = 0;  // where the last band's rectangles begin in `out`
+  for (std::size_t i = 0; i < spans.size();) {
+    const int y = spans[i].y;
+    std::size_t j = i;
+    while (j < spans.size() && spans[j].y == y) ++j;
+    while (i < j && spans[i].x1 <= spans[i].x0) ++i;  // empty spans add nothing
+    const std::size_t bandSize = out.size() - band;
+    bool extends = bandSize > 0 && out[band].Bottom == y;
+    std::size_t k = band, n = 0;
+    for (std::size_t m = i; m < j && extends; ++m) {
+      if (spans[m].x1 <= spans[m].x0) continue;
+      extends = n < bandSize && out[k].Left == spans[m].x0 && out[k].Right == spans[m].x1;
+      ++k, ++n;
+    }
+    if (extends && n == bandSize) {
+      for (k = band; k < out.size(); ++k) out[k].Bottom = y + 1;
+    } else {
+      band = out.size();
+      for (std::size_t m = i; m < j; ++m) {
+        if (spans[m].x1 > spans[m].x0) out.push_back({spans[m].x0, y, spans[m].x1, y + 1});
+      }
+    }
+    i = j;
+  }
+  return out;
+}
+
+// The banded rectangles of spans: directly when they keep the contract,
+// through pixman otherwise. Shape spans lie within kMaxShapeCoord, far
+// inside the coordinate limit.
+std::vector<TRect> BandRects(const SpanList& spans) {
+  CheckCount(spans.size());
+  if (Banded(spans)) return BandsFromSpans(spans);
   std::vector<TRect> rects;
   rects.reserve(spans.size());
   for (const Span& s : spans) {
     if (s.x1 > s.x0) rects.push_back({s.x0, s.y, s.x1, s.y + 1});
   }
-  return rects;
+  if (rects.size() <= 1) return rects;
+  return PixRegion(rects).Rects();
+}
+
+// A polygon's spans cannot outnumber half the rows its edges cross (each
+// row's crossings pair up into spans), so a polygon whose region would be
+// too complex is refused before it is scanned.
+void CheckPolygon(std::span<const TPoint> points, std::span<const int> counts) {
+  std::uint64_t crossings = 0;
+  std::size_t at = 0;
+  for (int c : counts) {
+    if (c < 0 || at + static_cast<std::size_t>(c) > points.size()) break;
+    for (int k = 0; k < c; ++k) {
+      const TPoint a = points[at + static_cast<std::size_t>(k)];
+      const TPoint b = points[at + static_cast<std::size_t>(k + 1 == c ? 0 : k + 1)];
+      crossings += static_cast<std::uint64_t>(std::abs(std::int64_t{b.Y} - a.Y));
+    }
+    at += static_cast<std::size_t>(c);
+  }
+  if (crossings / 2 > kMaxRegionRects) {
+    throw EOutOfResources("Cannot create a polygon region whose edges cross " +
+                          std::to_string(crossings) +
+                          " rows: it could need more than the limit of " +
+                          std::to_string(kMaxRegionRects) + " rectangles");
+  }
 }
 
 shapes::FillMode ToShapes(PolyFillMode m) {
@@ -99,22 +184,29 @@ Region Region::CreateRectRgn(int left, int top, int right, int bottom) {
 }
 
 Region Region::CreateEllipticRgn(int left, int top, int right, int bottom) {
-  return FromRects(FromSpans(shapes::EllipseRegion({left, top, right, bottom})));
+  Region out;
+  out.Assign(BandRects(shapes::EllipseRegion({left, top, right, bottom})));
+  return out;
 }
 
 Region Region::CreateRoundRectRgn(int left, int top, int right, int bottom, int ellipseW,
                                   int ellipseH) {
-  return FromRects(
-      FromSpans(shapes::RoundRectRegion({left, top, right, bottom}, ellipseW, ellipseH)));
+  Region out;
+  out.Assign(BandRects(shapes::RoundRectRegion({left, top, right, bottom}, ellipseW, ellipseH)));
+  return out;
 }
 
 Region Region::CreatePolygonRgn(std::span<const TPoint> points, PolyFillMode mode) {
-  return FromRects(FromSpans(shapes::PolygonRegion(points, ToShapes(mode))));
+  const int counts[1] = {static_cast<int>(std::min<std::size_t>(points.size(), INT_MAX))};
+  return CreatePolyPolygonRgn(points, counts, mode);
 }
 
 Region Region::CreatePolyPolygonRgn(std::span<const TPoint> points, std::span<const int> counts,
                                     PolyFillMode mode) {
-  return FromRects(FromSpans(shapes::PolyPolygonRegion(points, counts, ToShapes(mode))));
+  CheckPolygon(points, counts);
+  Region out;
+  out.Assign(BandRects(shapes::PolyPolygonRegion(points, counts, ToShapes(mode))));
+  return out;
 }
 
 RegionKind Region::Combine(const Region& a, const Region& b, CombineMode mode) {

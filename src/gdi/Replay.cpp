@@ -6,10 +6,10 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <vector>
 
 #include "quorvelkit/gdi/Dc.h"
@@ -408,7 +408,12 @@ void Replayer::Run(Line& l) {
     const int x = l.Int("left"), y = l.Int("top"), w = l.Int("width"), h = l.Int("height");
     const std::uint32_t rop = l.Rop();
     l.Done();
-    Cur().PatBlt(x, y, w, h, rop);
+    if (!Cur().PatBlt(x, y, w, h, rop)) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "%06X", static_cast<unsigned>(rop));
+      l.Fail(std::string("raster operation ") + hex +
+             " reads a source; 'patblt' takes pattern and destination operations only");
+    }
   } else if (op == "setpixel") {
     const int x = l.Int("x"), y = l.Int("y");
     const ColorRef c = l.Colour();
@@ -462,6 +467,11 @@ void Replayer::Run(Line& l) {
 }  // namespace
 
 Surface ReplayScript(std::string_view script) {
+  if (script.size() > kReplayMaxScriptBytes) {
+    throw EConvertError("a script of " + std::to_string(script.size()) +
+                        " bytes is larger than the limit of " +
+                        std::to_string(kReplayMaxScriptBytes));
+  }
   Replayer r;
   int number = 0;
   std::size_t at = 0;
@@ -488,9 +498,27 @@ Surface ReplayScript(std::string_view script) {
 Surface ReplayFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw EFOpenError("Cannot open file \"" + path + "\"");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ReplayScript(text.str());
+  // Read in blocks up to the limit, then look for one byte more: the file
+  // may be a pipe or a device whose size is not known (or endless). The
+  // buffer grows by doubling, to the limit at most.
+  constexpr std::size_t kBlock = 1 << 16;
+  std::vector<char> text;
+  std::size_t size = 0;
+  while (in && size < kReplayMaxScriptBytes) {
+    if (size == text.size()) {
+      const std::size_t grown = std::min(std::max(2 * size, kBlock), kReplayMaxScriptBytes);
+      text.reserve(grown);
+      text.resize(grown);
+    }
+    in.read(text.data() + size, static_cast<std::streamsize>(std::min(kBlock, text.size() - size)));
+    size += static_cast<std::size_t>(in.gcount());
+  }
+  if (in.bad()) throw EReadError("Cannot read file \"" + path + "\"");
+  if (size == kReplayMaxScriptBytes && in.peek() != std::ifstream::traits_type::eof()) {
+    throw EReadError("Script \"" + path + "\" is larger than " +
+                     std::to_string(kReplayMaxScriptBytes) + " bytes");
+  }
+  return ReplayScript(std::string_view(text.data(), size));
 }
 
 // --- PPM coding --------------------------------------------------------------

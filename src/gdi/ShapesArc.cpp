@@ -1,5 +1,6 @@
-// Arcs, pies and chords: the part of the ellipse outline between two
-// radials, taken anticlockwise, and what pies and chords close it with.
+// Arcs, pies and chords: a run of the ellipse's outline list between two
+// radials, taken anticlockwise, drawn as a polyline through its entries;
+// pies close it through the centre and chords straight across.
 #include <algorithm>
 
 #include "LinePath.h"
@@ -11,179 +12,137 @@ using namespace detail;
 
 namespace {
 
-// Radials run from the centre of the outline (the middle of its pixel
-// centres) through the radial point; a pixel is compared by its centre.
-// Doubled coordinates keep both on whole numbers, y up.
-struct Radial {
-  std::int64_t cx = 0, cy = 0, vx = 0, vy = 0;
-  Radial(const TRect& b, TPoint r)
-      : cx(std::int64_t{b.Left} + b.Right - 1),
-        cy(std::int64_t{b.Top} + b.Bottom - 1),
-        vx(2 * std::int64_t{r.X} - cx),
-        vy(cy - 2 * std::int64_t{r.Y}) {}
-  // Positive when p lies anticlockwise of the radial.
-  Wide Side(TPoint p) const { return Wide{vx} * (cy - 2 * std::int64_t{p.Y}) - Wide{vy} * (2 * std::int64_t{p.X} - cx); }
-  bool Ahead(TPoint p) const { return Wide{vx} * (2 * std::int64_t{p.X} - cx) + Wide{vy} * (cy - 2 * std::int64_t{p.Y}) > 0; }
-};
-
-// Index of the first outline pixel, anticlockwise, that lies on or past the
-// radial through r.
-std::size_t Crossing(const PixelPath& ring, const TRect& b, TPoint r) {
-  const std::size_t n = ring.size();
-  const Radial rad(b, r);
-  for (std::size_t i = 0; i < n; ++i) {
-    const TPoint prev = ring[(i + n - 1) % n];
-    if (rad.Side(prev) < 0 && rad.Side(ring[i]) >= 0 && rad.Ahead(ring[i])) return i;
-  }
-  return 0;
-}
-
-bool SameRadial(const TRect& b, TPoint r1, TPoint r2) {
-  const std::int64_t cx = std::int64_t{b.Left} + b.Right, cy = std::int64_t{b.Top} + b.Bottom;
-  const std::int64_t ax = 2 * std::int64_t{r1.X} - cx, ay = 2 * std::int64_t{r1.Y} - cy;
-  const std::int64_t bx = 2 * std::int64_t{r2.X} - cx, by = 2 * std::int64_t{r2.Y} - cy;
-  return Wide{ax} * by == Wide{ay} * bx && Wide{ax} * bx + Wide{ay} * by >= 0;
-}
-
-// The arc as the run of outline pixels from its start pixel up to, not
-// including, its end pixel; pies and chords continue from the end pixel.
-struct ArcRun {
-  PixelPath pixels;  // the arc as drawn
-  TPoint start, end;
-  bool full = false;  // coinciding radials: the whole ellipse
-  bool empty = true;
-};
-
-ArcRun MakeArc(const TRect& box, TPoint radial1, TPoint radial2) {
-  const TRect b = Normalised(box);
-  CheckCoord(radial1.X);
-  CheckCoord(radial1.Y);
-  CheckCoord(radial2.X);
-  CheckCoord(radial2.Y);
-  ArcRun run;
-  PixelPath ring = EllipseOutline(b);
-  if (ring.empty()) return run;
-  run.empty = false;
-  const std::size_t n = ring.size();
-  // The step that enters a pixel tells which way the outline runs there.
-  auto stepInto = [&](std::size_t i) {
-    const TPoint a = ring[(i + n - 1) % n], c = ring[i];
-    return TPoint{c.X - a.X, c.Y - a.Y};
-  };
-  std::size_t s = Crossing(ring, b, radial1);
-  // Along the bottom, running right, the arc starts one pixel later.
-  const TPoint ds = stepInto(s);
-  if (ds.X > 0 && ds.Y == 0) s = (s + 1) % n;
-  run.start = ring[s];
-  const std::size_t e = Crossing(ring, b, radial2);
-  // The end pixel, where the arc stops and a pie or chord goes on, is the
-  // crossing pixel where the outline runs up or right, the one before it
-  // where it runs left or down.
-  const TPoint de = stepInto(e);
-  const std::size_t ei = (de.X < 0 || de.Y > 0) ? (e + n - 1) % n : e;
-  run.end = ring[ei];
-  std::size_t count = (ei + n - s) % n;
-  // Coinciding radials go all the way round, short of the end pixel.
-  if (count == 0 && SameRadial(b, radial1, radial2)) {
-    count = n - 1;
-    s = (s + 1) % n;
-    run.start = ring[s];
-  }
-  run.pixels.reserve(count);
-  for (std::size_t k = 0; k < count; ++k) run.pixels.push_back(ring[(s + k) % n]);
-  return run;
-}
-
-// Drops every later visit of a pixel the path has already visited.
-void DropRepeats(PixelPath& path) {
-  std::vector<std::pair<std::uint64_t, std::size_t>> keys;
-  keys.reserve(path.size());
-  for (std::size_t i = 0; i < path.size(); ++i) {
-    const std::uint64_t k = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(path[i].Y)) << 32) |
-                            static_cast<std::uint32_t>(path[i].X);
-    keys.push_back({k, i});
-  }
-  std::sort(keys.begin(), keys.end());
-  std::vector<char> drop(path.size(), 0);
-  for (std::size_t i = 1; i < keys.size(); ++i) {
-    if (keys[i].first == keys[i - 1].first) drop[keys[i].second] = 1;
-  }
-  std::size_t w = 0;
-  for (std::size_t i = 0; i < path.size(); ++i) {
-    if (!drop[i]) path[w++] = path[i];
-  }
-  path.resize(w);
-}
-
-TPoint Centre(const TRect& box) {
-  const TRect b = Normalised(box);
+// The box centre rounded toward minus infinity, also for negative
+// coordinates.
+TPoint Centre(const TRect& b) {
   return {static_cast<int>((std::int64_t{b.Left} + b.Right) >> 1),
           static_cast<int>((std::int64_t{b.Top} + b.Bottom) >> 1)};
 }
 
-// The brush area of a closed outline: pixels whose centres lie inside the
-// polygon through the outline's pixel centres, without the outline itself;
-// with no pen, the polygon fill as it is (its right and bottom edges open).
-SpanList InsideOf(const PixelPath& path, bool penless) {
-  SpanList fill = PolygonInterior(path, FillMode::Alternate);
-  SpanList line;
-  line.reserve(path.size());
-  for (const TPoint& p : path) line.push_back({p.Y, p.X, p.X + 1});
-  NormaliseSpans(line);
-  SpanList out;
-  out.reserve(fill.size() + line.size());
-  if (penless) return fill;
-  // Subtract row by row; both lists are sorted.
-  std::size_t j = 0;
-  for (const Span& f : fill) {
-    while (j < line.size() && (line[j].y < f.y || (line[j].y == f.y && line[j].x1 <= f.x0))) ++j;
-    int x = f.x0;
-    std::size_t k = j;
-    while (k < line.size() && line[k].y == f.y && line[k].x0 < f.x1) {
-      if (line[k].x0 > x) out.push_back({f.y, x, line[k].x0});
-      x = std::max(x, line[k].x1);
-      ++k;
-    }
-    if (x < f.x1) out.push_back({f.y, x, f.x1});
+// A direction from the centre with y up, and the quarter it falls in:
+// 0 for angles 0 to 90 inclusive, 1 above 90 up to 180, 2 strictly
+// between 180 and 270, 3 from 270 up to (not including) 360.
+struct Direction {
+  std::int64_t x = 0, y = 0;
+  int Quarter() const {
+    if (y > 0 && x >= 0) return 0;
+    if (y == 0 && x > 0) return 0;
+    if (x < 0 && y >= 0) return 1;
+    if (x < 0) return 2;
+    return 3;
   }
-  return out;
+};
+
+// The outline list of a box and what the radials are measured against.
+struct OutlineRun {
+  PixelPath list;  // four quarters of `quarter` entries each
+  std::size_t quarter = 0;
+  TPoint centre;
+  bool evenW = false, evenH = false;
+
+  explicit OutlineRun(const TRect& b) : centre(Centre(b)) {
+    if (b.IsEmpty()) return;
+    evenW = (b.Width() & 1) == 0;
+    evenH = (b.Height() & 1) == 0;
+    const Quadrant& q = CachedQuadrant(b.Width(), b.Height());
+    quarter = q.pts.size();
+    AppendOutlineList(q, b.Left, b.Top, 0, 0, list);
+  }
+
+  // A pixel is judged by its corner nearest the centre: in an even width
+  // the pixels left of the centre by their right edge, in an even height
+  // those above it by their bottom edge.
+  Direction Reference(TPoint p) const {
+    const std::int64_t x = p.X + (evenW && p.X < centre.X ? 1 : 0);
+    const std::int64_t y = p.Y + (evenH && p.Y < centre.Y ? 1 : 0);
+    return {x - centre.X, centre.Y - y};
+  }
+
+  // Where the radial through r crosses the list: the first entry of the
+  // radial's own quarter whose reference point lies anticlockwise of it (in
+  // the upper two quarters, one on the radial counts too), or else the
+  // start of the next quarter.
+  std::size_t Crossing(TPoint r) const {
+    Direction d{std::int64_t{r.X} - centre.X, std::int64_t{centre.Y} - r.Y};
+    if (d.x == 0 && d.y == 0) d = {1, 0};
+    const std::size_t k = static_cast<std::size_t>(d.Quarter());
+    const bool onCounts = k < 2;
+    for (std::size_t i = k * quarter; i < (k + 1) * quarter; ++i) {
+      const Direction p = Reference(list[i]);
+      const std::int64_t side = d.x * p.y - d.y * p.x;
+      if (side > 0 || (side == 0 && onCounts)) return i;
+    }
+    return (k + 1) * quarter;
+  }
+
+  // The arc's vertices: the entries from the start radial's crossing up to,
+  // not including, the end radial's, going round once more when the end
+  // does not lie beyond the start, so that there are 1 to N of them.
+  PixelPath Vertices(TPoint radial1, TPoint radial2) const {
+    PixelPath v;
+    const std::size_t n = list.size();
+    if (n == 0) return v;
+    const std::size_t s = Crossing(radial1) % n;
+    std::size_t e = Crossing(radial2) % n;
+    if (e <= s) e += n;
+    v.reserve(e - s + 1);
+    for (std::size_t i = s; i < e; ++i) v.push_back(list[i % n]);
+    return v;
+  }
+};
+
+void CheckRadials(TPoint radial1, TPoint radial2) {
+  CheckCoord(radial1.X);
+  CheckCoord(radial1.Y);
+  CheckCoord(radial2.X);
+  CheckCoord(radial2.Y);
 }
 
 }  // namespace
 
+PixelPath ArcVertices(const TRect& box, TPoint radial1, TPoint radial2) {
+  const TRect b = Normalised(box);
+  CheckRadials(radial1, radial2);
+  return OutlineRun(b).Vertices(radial1, radial2);
+}
+
+PixelPath PieVertices(const TRect& box, TPoint radial1, TPoint radial2) {
+  const TRect b = Normalised(box);
+  CheckRadials(radial1, radial2);
+  const OutlineRun run(b);
+  PixelPath v = run.Vertices(radial1, radial2);
+  if (!v.empty()) v.push_back(run.centre);
+  return v;
+}
+
 PixelPath ArcOutline(const TRect& box, TPoint radial1, TPoint radial2) {
-  return MakeArc(box, radial1, radial2).pixels;
+  PixelPath out;
+  AppendPolylinePixels(ArcVertices(box, radial1, radial2), false, out);
+  return out;
 }
 
 PixelPath PieOutline(const TRect& box, TPoint radial1, TPoint radial2) {
-  ArcRun arc = MakeArc(box, radial1, radial2);
-  if (arc.empty) return {};
-  PixelPath out = std::move(arc.pixels);
-  const TPoint c = Centre(box);
-  // Back from the end pixel to the centre and out again to the start.
-  AppendLinePath(out, arc.end, c);
-  AppendLinePath(out, c, arc.start);
-  DropRepeats(out);
+  PixelPath out;
+  AppendPolylinePixels(PieVertices(box, radial1, radial2), true, out);
   return out;
 }
 
 PixelPath ChordOutline(const TRect& box, TPoint radial1, TPoint radial2) {
-  ArcRun arc = MakeArc(box, radial1, radial2);
-  if (arc.empty) return {};
-  PixelPath out = std::move(arc.pixels);
-  AppendLinePath(out, arc.end, arc.start);
-  DropRepeats(out);
+  PixelPath out;
+  AppendPolylinePixels(ArcVertices(box, radial1, radial2), true, out);
   return out;
 }
 
-SpanList PieInterior(const TRect& box, TPoint radial1, TPoint radial2, bool penless) {
-  if (SameRadial(Normalised(box), radial1, radial2)) return EllipseInterior(box, penless);
-  return InsideOf(PieOutline(box, radial1, radial2), penless);
+SpanList PieInterior(const TRect& box, TPoint radial1, TPoint radial2) {
+  const PixelPath v = PieVertices(box, radial1, radial2);
+  if (v.size() < 3) return {};
+  return PolygonInterior(v, FillMode::Alternate);
 }
 
-SpanList ChordInterior(const TRect& box, TPoint radial1, TPoint radial2, bool penless) {
-  if (SameRadial(Normalised(box), radial1, radial2)) return EllipseInterior(box, penless);
-  return InsideOf(ChordOutline(box, radial1, radial2), penless);
+SpanList ChordInterior(const TRect& box, TPoint radial1, TPoint radial2) {
+  const PixelPath v = ArcVertices(box, radial1, radial2);
+  if (v.size() < 3) return {};
+  return PolygonInterior(v, FillMode::Alternate);
 }
 
 }  // namespace qk::gdi::shapes

@@ -9,9 +9,8 @@ namespace qk::gdi::shapes {
 using namespace detail;
 
 void NormaliseSpans(SpanList& spans) {
-  std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) {
-    return a.y != b.y ? a.y < b.y : a.x0 < b.x0;
-  });
+  std::sort(spans.begin(), spans.end(),
+            [](const Span& a, const Span& b) { return a.y != b.y ? a.y < b.y : a.x0 < b.x0; });
   std::size_t n = 0;
   for (const Span& s : spans) {
     if (s.x1 <= s.x0) continue;
@@ -22,6 +21,23 @@ void NormaliseSpans(SpanList& spans) {
     }
   }
   spans.resize(n);
+}
+
+SpanList SubtractSpans(const SpanList& from, const SpanList& cut) {
+  SpanList out;
+  out.reserve(from.size());
+  // Both lists are sorted by row and column, so one pass over each.
+  std::size_t j = 0;
+  for (const Span& f : from) {
+    while (j < cut.size() && (cut[j].y < f.y || (cut[j].y == f.y && cut[j].x1 <= f.x0))) ++j;
+    int x = f.x0;
+    for (std::size_t k = j; k < cut.size() && cut[k].y == f.y && cut[k].x0 < f.x1; ++k) {
+      if (cut[k].x0 > x) out.push_back({f.y, x, cut[k].x0});
+      x = std::max(x, cut[k].x1);
+    }
+    if (x < f.x1) out.push_back({f.y, x, f.x1});
+  }
+  return out;
 }
 
 TRect InsideFrame(const TRect& box, int width) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "LinePath.h"
 #include "ShapesCore.h"
 #include "quorvelkit/rtl/Exceptions.h"
 
@@ -11,7 +12,8 @@ namespace qk::gdi::shapes {
 namespace detail {
 
 void FarCoord(int v) {
-  throw EInvalidOperation("shape coordinate " + std::to_string(v) + " is outside the drawable range");
+  throw EInvalidOperation("shape coordinate " + std::to_string(v) +
+                          " is outside the drawable range");
 }
 
 void CheckBox(const TRect& box) {
@@ -50,61 +52,70 @@ template <class T>
 void Quadrant::BuildWith(int a2, int b2) {
   const int nx = (a2 - px()) / 2 + 1, ny = (b2 - py()) / 2 + 1;
   const T A = T{b2} * b2, B = T{a2} * a2, C = A * B;
-  auto f = [&](int x, int y) { return A * x * x + B * y * y - C; };
+  auto X = [&](int i) { return px() + 2 * i; };
+  auto Y = [&](int j) { return py() + 2 * j; };
+  auto f = [&](int i, int j) { return A * X(i) * X(i) + B * Y(j) * Y(j) - C; };
   auto mag = [](T v) { return v < 0 ? -v : v; };
-  // Best row for each column and best column for each row; both move
-  // monotonically, so each is one sweep.
-  thread_local std::vector<int> tlColY, tlRowX;
-  std::vector<int>& colY = tlColY;
-  std::vector<int>& rowX = tlRowX;
-  colY.assign(static_cast<std::size_t>(nx), 0);
-  rowX.assign(static_cast<std::size_t>(ny), 0);
+  // The row pick of each row (the column closest to the curve, ties to the
+  // smaller one) and the column pick of each column (ties to the larger
+  // row). f grows with both offsets, so each is one monotone sweep.
+  thread_local std::vector<int> tlColPick, tlRowPick, tlRaw;
+  std::vector<int>& colPick = tlColPick;
+  std::vector<int>& rowPick = tlRowPick;
+  std::vector<int>& raw = tlRaw;
+  colPick.assign(static_cast<std::size_t>(nx), 0);
+  rowPick.assign(static_cast<std::size_t>(ny), 0);
   int j = ny - 1;
   for (int i = 0; i < nx; ++i) {
-    const int x = px() + 2 * i;
-    while (j >= 0 && f(x, py() + 2 * j) > 0) --j;
+    while (j >= 0 && f(i, j) > 0) --j;
     int pick = j < 0 ? 0 : j;
-    if (j >= 0 && j + 1 < ny && mag(f(x, py() + 2 * (j + 1))) < mag(f(x, py() + 2 * j))) pick = j + 1;
-    colY[static_cast<std::size_t>(i)] = py() + 2 * pick;
+    if (j >= 0 && j + 1 < ny && mag(f(i, j + 1)) <= mag(f(i, j))) pick = j + 1;
+    colPick[static_cast<std::size_t>(i)] = pick;
   }
   int i = nx - 1;
   for (j = 0; j < ny; ++j) {
-    const int y = py() + 2 * j;
-    while (i >= 0 && f(px() + 2 * i, y) > 0) --i;
+    while (i >= 0 && f(i, j) > 0) --i;
     int pick = i < 0 ? 0 : i;
-    if (i >= 0 && i + 1 < nx && mag(f(px() + 2 * (i + 1), y)) < mag(f(px() + 2 * i, y))) pick = i + 1;
-    rowX[static_cast<std::size_t>(j)] = px() + 2 * pick;
+    if (i >= 0 && i + 1 < nx && mag(f(i + 1, j)) < mag(f(i, j))) pick = i + 1;
+    rowPick[static_cast<std::size_t>(j)] = pick;
   }
-  // Merge the column picks (x falling) with the row picks (y rising); both
-  // are ordered by (-x, y), which is the anticlockwise order.
-  pts.reserve(static_cast<std::size_t>(nx + ny));
-  int ci = nx - 1, rj = 0;
-  auto before = [](TPoint a, TPoint b) { return a.X != b.X ? a.X > b.X : a.Y < b.Y; };
-  while (ci >= 0 || rj < ny) {
-    TPoint c{0, 0}, r{0, 0};
-    const bool hc = ci >= 0, hr = rj < ny;
-    if (hc) c = {px() + 2 * ci, colY[static_cast<std::size_t>(ci)]};
-    if (hr) r = {rowX[static_cast<std::size_t>(rj)], py() + 2 * rj};
-    TPoint next;
-    if (hc && hr && c == r) {
-      next = c;
-      --ci;
-      ++rj;
-    } else if (hc && (!hr || before(c, r))) {
-      next = c;
-      --ci;
-    } else {
-      next = r;
-      ++rj;
-    }
-    if (pts.empty() || !(pts.back() == next)) pts.push_back(next);
+  // How far each row reaches (as a column index; -1 for none). The steep
+  // part, from the middle row up, takes its row picks while the curve
+  // climbs faster than it runs; the columns left of it reach up to their
+  // column picks.
+  raw.assign(static_cast<std::size_t>(ny), -1);
+  int lastSteep = nx;  // X = a + 2 when no row is steep
+  for (j = 0; j < ny; ++j) {
+    const int pi = rowPick[static_cast<std::size_t>(j)];
+    const bool steep = j == 0 ? A * X(pi) > B * Y(j) : A * (X(pi) + 1) > B * (Y(j) - 1);
+    if (!steep) break;
+    raw[static_cast<std::size_t>(j)] = pi;
+    lastSteep = pi;
   }
-  rowMin.assign(static_cast<std::size_t>(ny), a2 + 1);
+  for (i = 0; i < lastSteep && i < nx; ++i) {
+    int& r = raw[static_cast<std::size_t>(colPick[static_cast<std::size_t>(i)])];
+    r = std::max(r, i);
+  }
+  // Filled from the top down: a row reaches at least as far as any above.
   rowMax.assign(static_cast<std::size_t>(ny), -1);
-  for (const TPoint& p : pts) {
-    const std::size_t k = static_cast<std::size_t>((p.Y - py()) / 2);
-    rowMin[k] = std::min(rowMin[k], p.X);
-    rowMax[k] = std::max(rowMax[k], p.X);
+  int reach = -1;
+  for (j = ny - 1; j >= 0; --j) {
+    reach = std::max(reach, raw[static_cast<std::size_t>(j)]);
+    rowMax[static_cast<std::size_t>(j)] = reach < 0 ? -1 : X(reach);
+  }
+  // The outline is what has a neighbour outside: in each row the columns
+  // beyond the row above, and always the row's last one. Rows taken from
+  // the middle up with their columns right to left is the anticlockwise
+  // order.
+  rowMin.assign(static_cast<std::size_t>(ny), a2 + 1);
+  pts.reserve(static_cast<std::size_t>(nx + ny));
+  for (j = 0; j < ny; ++j) {
+    const int e = rowMax[static_cast<std::size_t>(j)];
+    if (e < 0) continue;
+    const int above = j + 1 < ny ? rowMax[static_cast<std::size_t>(j + 1)] : -1;
+    const int lo = std::min(above < 0 ? px() : above + 2, e);
+    rowMin[static_cast<std::size_t>(j)] = lo;
+    for (int x = e; x >= lo; x -= 2) pts.push_back({x, Y(j)});
   }
 }
 
@@ -116,55 +127,77 @@ const Quadrant& CachedQuadrant(int width, int height) {
   return last;
 }
 
-void AppendOutline(const Quadrant& q, int l, int t, int sx, int sy, PixelPath& out) {
+namespace {
+
+// Calls f(p) for each entry of the outline list in order.
+template <class F>
+void ForEachListEntry(const Quadrant& q, int l, int t, int sx, int sy, F&& f) {
   const auto& p = q.pts;
-  const int w = q.w, h = q.h;
-  out.reserve(out.size() + 4 * p.size() + 2 * static_cast<std::size_t>(sx + sy));
-  const std::size_t first = out.size();
-  // Appends a pixel, first closing a straight gap from the previous one.
-  auto put = [&](TPoint s) {
-    if (out.size() > first) {
-      const TPoint last = out.back();
-      if (last.Y == s.Y) {
-        const int d = s.X > last.X ? 1 : -1;
-        for (int x = last.X + d; x != s.X; x += d) out.push_back({x, s.Y});
-      } else if (last.X == s.X) {
-        const int d = s.Y > last.Y ? 1 : -1;
-        for (int y = last.Y + d; y != s.Y; y += d) out.push_back({s.X, y});
-      }
-    }
-    out.push_back(s);
-  };
-  auto screen = [&](int x, int y, bool right, bool bottom) {
-    TPoint s = ToScreen(l, t, w, h, right ? x : -x, bottom ? -y : y);
+  const std::size_t m = p.size();
+  auto put = [&](TPoint d, bool right, bool bottom) {
+    TPoint s = ToScreen(l, t, q.w, q.h, right ? d.X : -d.X, bottom ? -d.Y : d.Y);
     if (right) s.X += sx;
     if (bottom) s.Y += sy;
-    return s;
+    f(s);
   };
-  for (std::size_t k = 0; k < p.size(); ++k) put(screen(p[k].X, p[k].Y, true, false));
-  for (std::size_t k = p.size(); k-- > 0;) {
-    if (p[k].X != 0 || sx > 0) put(screen(p[k].X, p[k].Y, false, false));
+  for (std::size_t k = 0; k < m; ++k) put(p[k], true, false);
+  for (std::size_t k = m; k-- > 0;) put(p[k], false, false);
+  for (std::size_t k = 0; k < m; ++k) put(p[k], false, true);
+  for (std::size_t k = m; k-- > 0;) put(p[k], true, true);
+}
+
+// Appends the one-pixel line from a to b, end excluded. Most segments of
+// an outline join neighbouring pixels, and such a line is its first pixel.
+void AppendSegment(TPoint a, TPoint b, PixelPath& out) {
+  const std::int64_t dx = std::int64_t{b.X} - a.X, dy = std::int64_t{b.Y} - a.Y;
+  if (dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1) {
+    if (dx != 0 || dy != 0) out.push_back(a);
+    return;
   }
-  for (std::size_t k = 0; k < p.size(); ++k) {
-    if (p[k].Y != 0 || sy > 0) put(screen(p[k].X, p[k].Y, false, true));
-  }
-  for (std::size_t k = p.size(); k-- > 0;) {
-    if ((p[k].Y != 0 || sy > 0) && (p[k].X != 0 || sx > 0)) put(screen(p[k].X, p[k].Y, true, true));
-  }
-  // The right edge back up to the first pixel.
-  if (out.size() > first + 1) {
-    const TPoint s = out[first], last = out.back();
-    if (last.X == s.X) {
-      for (int y = last.Y - 1; y > s.Y; --y) out.push_back({s.X, y});
+  ForEachLinePixel(a, b, [&](int x, int y, std::int64_t) { out.push_back({x, y}); });
+}
+
+}  // namespace
+
+void AppendOutlineList(const Quadrant& q, int l, int t, int sx, int sy, PixelPath& out) {
+  out.reserve(out.size() + 4 * q.pts.size());
+  ForEachListEntry(q, l, t, sx, sy, [&](TPoint p) { out.push_back(p); });
+}
+
+void AppendOutline(const Quadrant& q, int l, int t, int sx, int sy, PixelPath& out) {
+  if (q.pts.empty()) return;
+  out.reserve(out.size() + 4 * q.pts.size() + 2 * static_cast<std::size_t>(sx + sy));
+  bool first = true;
+  TPoint start, prev;
+  ForEachListEntry(q, l, t, sx, sy, [&](TPoint p) {
+    if (first) {
+      start = p;
+      first = false;
+    } else {
+      AppendSegment(prev, p, out);
     }
-  }
+    prev = p;
+  });
+  AppendSegment(prev, start, out);
+}
+
+void AppendPolylinePixels(std::span<const TPoint> vertices, bool closed, PixelPath& out) {
+  const std::size_t n = vertices.size();
+  if (n == 0) return;
+  for (std::size_t k = 0; k + 1 < n; ++k) AppendSegment(vertices[k], vertices[k + 1], out);
+  if (closed) AppendSegment(vertices[n - 1], vertices[0], out);
 }
 
 void AppendRows(const Quadrant& q, int l, int t, int sx, int sy, bool whole, SpanList& out) {
   const int ny = static_cast<int>(q.rowMin.size());
   if (ny == 0) return;
   const int w = q.w, h = q.h;
+  // The top row is all outline, including the straight edge a stretch
+  // puts between its halves.
+  int top = ny - 1;
+  while (top > 0 && q.rowMax[static_cast<std::size_t>(top)] < 0) --top;
   auto emit = [&](int j, bool bottom) {
+    if (q.rowMax[static_cast<std::size_t>(j)] < 0 || (!whole && j == top)) return;
     const int y = q.py() + 2 * j;
     const int row = bottom ? t + sy + (h - 1 + y) / 2 : t + (h - 1 - y) / 2;
     int x0, x1;
@@ -196,13 +229,20 @@ void AppendRows(const Quadrant& q, int l, int t, int sx, int sy, bool whole, Spa
 
 using namespace detail;
 
+PixelPath EllipseVertices(const TRect& box) {
+  const TRect b = Normalised(box);
+  PixelPath out;
+  if (b.IsEmpty()) return out;
+  AppendOutlineList(CachedQuadrant(b.Width(), b.Height()), b.Left, b.Top, 0, 0, out);
+  return out;
+}
+
 PixelPath EllipseOutline(const TRect& box) {
   const TRect b = Normalised(box);
   PixelPath out;
-  // A one-pixel box draws nothing.
-  if (b.Width() <= 1 && b.Height() <= 1) return out;
-  const Quadrant& q = CachedQuadrant(b.Width(), b.Height());
-  AppendOutline(q, b.Left, b.Top, 0, 0, out);
+  if (b.IsEmpty()) return out;
+  // A one-pixel box lists its pixel four times and so draws nothing.
+  AppendOutline(CachedQuadrant(b.Width(), b.Height()), b.Left, b.Top, 0, 0, out);
   return out;
 }
 
@@ -210,9 +250,9 @@ SpanList EllipseInterior(const TRect& box, bool penless) {
   TRect b = Normalised(box);
   SpanList out;
   if (b.IsEmpty()) return out;
-  // Without a pen the brush covers the whole shape, except that the
-  // smallest boxes shrink to what the region of the same box covers.
-  if (penless && b.Width() <= 2 && b.Height() <= 2) return EllipseRegion(b);
+  // Without a pen the brush covers the whole shape, except that boxes 2 or
+  // less wide or high shrink to what the region of the same box covers.
+  if (penless && (b.Width() <= 2 || b.Height() <= 2)) return EllipseRegion(b);
   const Quadrant& q = CachedQuadrant(b.Width(), b.Height());
   AppendRows(q, b.Left, b.Top, 0, 0, penless, out);
   return out;

@@ -47,8 +47,11 @@ SpanList RoundRectInterior(const TRect& box, int ellipseW, int ellipseH, bool pe
     }
     return out;
   }
+  // Under a pen, corners of 3 or more are filled whole and the pen painted
+  // over them; smaller ones are a rectangle's, filled inside the outline.
+  const bool whole = penless || (c.cw >= 3 && c.ch >= 3);
   const Quadrant& q = CachedQuadrant(c.cw, c.ch);
-  AppendRows(q, c.box.Left, c.box.Top, c.sx(), c.sy(), penless, out);
+  AppendRows(q, c.box.Left, c.box.Top, c.sx(), c.sy(), whole, out);
   return out;
 }
 

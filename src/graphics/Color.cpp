@@ -187,6 +187,12 @@ const TTypeInfo* ColorType() {
           return ColorToIdent(static_cast<TColor>(value), ident);
         },
         true);
+    std::vector<std::string> names;
+    for (const Named& n : kNames) names.emplace_back(n.name);
+    RegisterIntegerConstNames("TColor", std::move(names),
+                              "a colour is a name such as clRed or clBtnFace, or $00BBGGRR "
+                              "(blue, green and red in hex; $80 in the top byte names a "
+                              "system colour)");
     return SubrangeType("TColor", INT32_MIN, INT32_MAX);
   }();
   return type;

@@ -2,7 +2,9 @@
 // the atomic rewrite under a lock, and the TRegistry operations on top.
 #include "quorvelkit/rtl/Registry.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "RegistryText.h"
@@ -61,13 +64,14 @@ Value* FindValue(Key& k, std::string_view name) {
   return nullptr;
 }
 
-// Adds path and every missing parent below the root.
+// The store holds the keys that were created or written to; their parents
+// exist through them. Were every parent a stored key, a path of n names
+// would store n paths of up to n names each: quadratic in the depth.
+bool KeyExists(const Store& s, std::string_view path) {
+  return std::any_of(s.begin(), s.end(), [&](const Key& k) { return IsWithin(k.path, path); });
+}
+
 Key& EnsureKey(Store& s, const std::string& path) {
-  std::size_t pos = path.find('\\');
-  while (pos != std::string::npos) {
-    if (!FindKey(s, path.substr(0, pos))) s.push_back({path.substr(0, pos), {}});
-    pos = path.find('\\', pos + 1);
-  }
   if (Key* k = FindKey(s, path)) return *k;
   s.push_back({path, {}});
   return s.back();
@@ -127,7 +131,8 @@ class Parser {
   Store Parse() {
     Store store;
     Key* current = nullptr;
-    std::size_t pos = 0;
+    // A byte-order mark, as editors on some systems write, is not part of the text.
+    std::size_t pos = m_text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
     while (pos < m_text.size()) {
       std::size_t end = m_text.find('\n', pos);
       if (end == std::string_view::npos) end = m_text.size();
@@ -152,14 +157,9 @@ class Parser {
   // Like EnsureKey, but through an index of the keys read so far, so that a
   // large file parses in linear time rather than quadratic.
   Key& AddKey(Store& store, const std::string& path) {
-    std::size_t pos = path.find('\\');
-    while (true) {
-      const std::string part = path.substr(0, pos);
-      auto [it, added] = m_keys.try_emplace(Folded(part), store.size());
-      if (added) store.push_back({part, {}});
-      if (pos == std::string::npos) return store[it->second];
-      pos = path.find('\\', pos + 1);
-    }
+    auto [it, added] = m_keys.try_emplace(Folded(path), store.size());
+    if (added) store.push_back({path, {}});
+    return store[it->second];
   }
 
   static std::string Folded(std::string_view s) {
@@ -354,11 +354,104 @@ Store Load(const std::string& file) {
   return registry::ParseText(text, file);
 }
 
+// ---- Temporary files ----
+//
+// A writer names its temporary file after itself: "<store>.tmp.<pid>.<start>",
+// where start is the process's start time from /proc, so that a later
+// process with the same id is not mistaken for it (older versions wrote
+// "<store>.tmp.<pid>"). A writer killed before its rename leaves the file
+// behind; the next writer removes those of processes that are gone.
+
+// The start time of a process in clock ticks after boot, as text; empty when
+// it cannot be read (no such process, or no /proc).
+std::string ProcessStart(long pid) {
+  const std::string path = "/proc/" + std::to_string(pid) + "/stat";
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {};
+  char buf[1024];
+  ssize_t n;
+  do {
+    n = ::read(fd, buf, sizeof buf - 1);
+  } while (n < 0 && errno == EINTR);
+  ::close(fd);
+  if (n <= 0) return {};
+  const std::string_view stat(buf, static_cast<std::size_t>(n));
+  // The command name in parentheses may hold spaces and ")"; the fields
+  // after its last ")" are state (3) to start time (22).
+  std::size_t pos = stat.rfind(')');
+  if (pos == std::string_view::npos) return {};
+  ++pos;
+  for (int field = 3; field <= 22; ++field) {
+    while (pos < stat.size() && stat[pos] == ' ') ++pos;
+    const std::size_t end = std::min(stat.find(' ', pos), stat.size());
+    if (field == 22) return std::string(stat.substr(pos, end - pos));
+    pos = end;
+  }
+  return {};
+}
+
+std::string TemporaryName(const std::string& file) {
+  const long pid = ::getpid();
+  const std::string start = ProcessStart(pid);
+  return file + ".tmp." + std::to_string(pid) + (start.empty() ? "" : "." + start);
+}
+
+// Reads "<pid>" or "<pid>.<start>"; false for anything else, which is then
+// not a file of ours.
+bool ParseTemporarySuffix(std::string_view s, long& pid, std::string_view& start) {
+  const std::size_t dot = s.find('.');
+  const std::string_view id = s.substr(0, dot);
+  start = dot == std::string_view::npos ? std::string_view() : s.substr(dot + 1);
+  auto digits = [](std::string_view d) {
+    return !d.empty() && d.size() <= 20 &&
+           std::all_of(d.begin(), d.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  if (!digits(id) || id.size() > 9 || (dot != std::string_view::npos && !digits(start)))
+    return false;
+  pid = std::stol(std::string(id));
+  return pid > 0;  // 0 and below would name process groups, not a process
+}
+
+// Is the writer that named a temporary file (pid, start) still running?
+bool WriterAlive(long pid, std::string_view start) {
+  if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno != EPERM) return false;
+  if (start.empty()) return true;  // an older name: the id is all there is
+  const std::string now = ProcessStart(pid);
+  return now.empty() || now == start;  // unreadable: assume it is the writer
+}
+
+// Removes the temporary files beside `file` whose writers are gone. Called
+// with the store locked; a live writer only has a temporary file while it
+// holds that lock, so the identity check is a second guard, not the only one.
+void RemoveStaleTemporaries(const std::string& file) {
+  const std::string dir = Directory(file);
+  const std::string prefix = file.substr(file.rfind('/') + 1) + ".tmp.";
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return;
+  std::vector<std::string> stale;
+  while (const dirent* e = ::readdir(d)) {
+    const std::string_view name(e->d_name);
+    if (name.size() <= prefix.size() || name.substr(0, prefix.size()) != prefix) continue;
+    long pid = 0;
+    std::string_view start;
+    if (!ParseTemporarySuffix(name.substr(prefix.size()), pid, start)) continue;
+    if (pid == ::getpid() && (start.empty() || start == ProcessStart(pid))) continue;
+    if (!WriterAlive(pid, start)) stale.emplace_back(name);
+  }
+  ::closedir(d);
+  for (const std::string& name : stale) ::unlink((dir + "/" + name).c_str());
+}
+
 // Writes a temporary file beside the store, flushes it and renames it over
-// the store, so a reader sees either the old or the new contents.
+// the store, so a reader sees either the old or the new contents. Text that
+// Load would refuse as too large is not written: the old store stays.
 void Save(const std::string& file, const Store& store) {
   const std::string text = registry::SerialiseText(store);
-  const std::string tmp = file + ".tmp." + std::to_string(::getpid());
+  if (text.size() > kMaxFileSize)
+    throw ERegistryException("Cannot write the settings file \"" + file +
+                             "\": the settings would exceed 64 MB");
+  RemoveStaleTemporaries(file);
+  const std::string tmp = TemporaryName(file);
   const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0)
     throw ERegistryException("Cannot write the settings file \"" + tmp +
@@ -455,7 +548,8 @@ std::string TRegistry::FullPath(std::string_view key) const {
   while (!rel.empty() && rel.back() == '\\') rel.pop_back();
   std::string full = RootName(m_root);
   if (!rel.empty()) full += "\\" + rel;
-  return Parser::ValidPath(full) ? full : std::string();
+  if (!Parser::ValidPath(full)) return {};
+  return full;
 }
 
 std::string TRegistry::CurrentFullPath() const {
@@ -467,10 +561,10 @@ std::string TRegistry::CurrentFullPath() const {
 bool TRegistry::OpenKey(std::string_view key, bool canCreate) {
   const std::string full = FullPath(key);
   if (full.empty()) return false;
-  bool exists = FindKey(Load(StoreFileName()), full) != nullptr || full == RootName(m_root);
+  bool exists = full == RootName(m_root) || qk::KeyExists(Load(StoreFileName()), full);
   if (!exists && canCreate) {
     Modify([&](Store& s) {
-      if (FindKey(s, full)) return false;
+      if (qk::KeyExists(s, full)) return false;
       EnsureKey(s, full);
       return true;
     });
@@ -487,7 +581,7 @@ bool TRegistry::CreateKey(std::string_view key) {
   const std::string full = FullPath(key);
   if (full.empty()) return false;
   Modify([&](Store& s) {
-    if (FindKey(s, full)) return false;
+    if (qk::KeyExists(s, full)) return false;
     EnsureKey(s, full);
     return true;
   });
@@ -496,18 +590,24 @@ bool TRegistry::CreateKey(std::string_view key) {
 
 bool TRegistry::KeyExists(std::string_view key) const {
   const std::string full = FullPath(key);
-  return !full.empty() && FindKey(Load(StoreFileName()), full) != nullptr;
+  return !full.empty() && qk::KeyExists(Load(StoreFileName()), full);
 }
 
 bool TRegistry::DeleteKey(std::string_view key) {
   const std::string full = FullPath(key);
   if (full.empty() || full == RootName(m_root)) return false;
   const bool removed = Modify([&](Store& s) {
-    const auto before = s.size();
-    s.erase(
-        std::remove_if(s.begin(), s.end(), [&](const Key& k) { return IsWithin(k.path, full); }),
-        s.end());
-    return s.size() != before;
+    const auto first =
+        std::find_if(s.begin(), s.end(), [&](const Key& k) { return IsWithin(k.path, full); });
+    if (first == s.end()) return false;
+    const auto at = first - s.begin();
+    s.erase(std::remove_if(first, s.end(), [&](const Key& k) { return IsWithin(k.path, full); }),
+            s.end());
+    // The parent outlives its child even when nothing else kept it.
+    const std::string parent = full.substr(0, full.rfind('\\'));
+    if (parent != RootName(m_root) && !qk::KeyExists(s, parent))
+      s.insert(s.begin() + at, Key{parent, {}});
+    return true;
   });
   if (removed && IsWithin(CurrentFullPath(), full)) m_current.clear();
   return removed;
@@ -522,10 +622,12 @@ bool TRegistry::HasSubKeys() const {
 void TRegistry::GetKeyNames(TStringList& names) const {
   names.Clear();
   const std::string parent = CurrentFullPath();
+  std::unordered_set<std::string> seen;  // folded names
   for (const Key& k : Load(StoreFileName())) {
     if (k.path.size() <= parent.size() + 1 || !IsWithin(k.path, parent)) continue;
-    const std::string rest = k.path.substr(parent.size() + 1);
-    if (rest.find('\\') == std::string::npos) names.Add(rest);
+    const std::string_view rest = std::string_view(k.path).substr(parent.size() + 1);
+    const std::string_view name = rest.substr(0, rest.find('\\'));
+    if (seen.insert(Parser::Folded(name)).second) names.Add(std::string(name));
   }
 }
 

@@ -281,6 +281,17 @@ TEST_F(FormFileTest, BadInputRaisesReadErrorsThatSayWhereAndWhat) {
        "Line 2, column 13: expected False or True for Visible, found the integer 1"},
       {"object F: TTestForm\n  Kind = tkFour\nend\n",
        "Line 2, column 10: expected tkOne, tkTwo or tkThree for Kind, found 'tkFour'"},
+      // A near miss names the nearest spellings.
+      {"object F: TTestForm\n  Captoin = 'x'\nend\n",
+       "Line 2, column 3: unknown property Captoin of TTestForm (did you mean Caption?)"},
+      {"object F: TTestForm\n  Font.Sise = 1\nend\n",
+       "Line 2, column 3: unknown property Sise of TTestFont (did you mean Size?)"},
+      {"object F: TTestForm\n  Kind = tkTow\nend\n",
+       "Line 2, column 10: expected tkOne, tkTwo or tkThree for Kind, found 'tkTow' (did you "
+       "mean tkTwo?)"},
+      {"object F: TTestForm\n  Options = [fsBlod]\nend\n",
+       "Line 2, column 14: expected fsBold, fsItalic, fsUnderline or fsStrikeOut in the set for "
+       "Options, found 'fsBlod' (did you mean fsBold?)"},
       {"object F: TTestForm\n  Options = [fsBold, fsHuge]\nend\n",
        "Line 2, column 21: expected fsBold, fsItalic, fsUnderline or fsStrikeOut in the set for "
        "Options, found 'fsHuge'"},

@@ -6,7 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "gdi/LinePath.h"
 
 namespace qk::gdi {
 namespace {
@@ -134,6 +139,124 @@ TEST(DcTest, NamedRasterOperations) {
   }
 }
 
+// Plain copies take a direct path under a one-rectangle clip and the general
+// one under a clip of several rectangles; both must match a pixel-by-pixel
+// copy from a snapshot of the source, including moves within one surface in
+// every direction (rows then overlap), rows wide enough to be contiguous,
+// short rows, origins on both sides, and extreme arguments.
+TEST(DcTest, PlainCopiesMatchAPixelByPixelCopy) {
+  constexpr int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+  struct Case {
+    bool sameSurface;
+    int srcW, x, y, w, h, sx, sy;
+    TPoint srcOrg;
+  } cases[] = {
+      {true, 0, 3, 2, 20, 15, 0, 0, {}},
+      {true, 0, 0, 0, 20, 15, 3, 2, {}},
+      {true, 0, 2, 0, 15, 24, 0, 3, {}},
+      {true, 0, 0, 3, 24, 15, 2, 0, {}},
+      {true, 0, 0, 1, 24, 23, 0, 0, {}},
+      {true, 0, 0, 0, 24, 23, 0, 1, {}},  // whole rows
+      {false, 24, 0, 0, 24, 20, 0, 0, {}},
+      {false, 24, -4, -4, 30, 30, 0, 0, {}},
+      {false, 9, 3, 4, 5, 7, 2, 1, {}},
+      {false, 30, 1, 2, 4, 4, 20, 3, {}},
+      {false, 70, -3, 0, 64, 5, 0, 0, {}},
+      {false, 70, 0, 1, 65, 9, 5, 0, {-4, 2}},
+      {false, 9, 20, 20, 9, 9, 0, 0, {}},
+      {false, 24, kMax - 5, 0, 100, 5, 0, 0, {}},
+      {false, 24, 2, 2, 100, 100, kMin, kMin, {}},
+      {false, 24, kMin, kMin, kMax, kMax, kMin, kMin, {}},
+  };
+  auto pattern = [](int x, int y) {
+    return static_cast<Pixel>(x * 0x010203 + y * 0x102030) & kPixelMask;
+  };
+  for (const bool severalRects : {false, true}) {
+    for (const Case& c : cases) {
+      Surface dst(24, 24);
+      for (int y = 0; y < 24; ++y) {
+        for (int x = 0; x < 24; ++x) dst.Set(x, y, pattern(x + 50, y));
+      }
+      Surface own(c.srcW, 12);
+      for (int y = 0; y < own.Height(); ++y) {
+        for (int x = 0; x < own.Width(); ++x) own.Set(x, y, pattern(x, y + 40));
+      }
+      Surface& src = c.sameSurface ? dst : own;
+      const Surface before = src, old = dst;
+      Dc dc(&dst), sdc(&src);
+      Dc& from = c.sameSurface ? dc : sdc;
+      dc.SetViewportOrg(1, -1);
+      if (!c.sameSurface) sdc.SetViewportOrg(c.srcOrg.X, c.srcOrg.Y);
+      if (severalRects) dc.ExcludeClipRect(-1, 1, 0, 2);  // device pixel (0, 0) only
+      dc.BitBlt(c.x, c.y, c.w, c.h, &from, c.sx, c.sy, SRCCOPY);
+      const TPoint so = c.sameSurface ? TPoint{1, -1} : c.srcOrg;
+      for (int y = 0; y < 24; ++y) {
+        for (int x = 0; x < 24; ++x) {
+          // Device (x, y) is logical (x - 1, y + 1), source logical
+          // (x - 1 - c.x + c.sx, ...), source device that plus its origin.
+          const std::int64_t lx = std::int64_t{x} - 1 - c.x, ly = std::int64_t{y} + 1 - c.y;
+          const std::int64_t qx = lx + c.sx + so.X, qy = ly + c.sy + so.Y;
+          const bool inside = lx >= 0 && lx < c.w && ly >= 0 && ly < c.h && qx >= 0 &&
+                              qx < before.Width() && qy >= 0 && qy < before.Height() &&
+                              !(severalRects && x == 0 && y == 0);
+          const Pixel want =
+              inside ? before.At(static_cast<int>(qx), static_cast<int>(qy)) : old.At(x, y);
+          ASSERT_EQ(dst.At(x, y), want)
+              << "case " << (&c - cases) << (severalRects ? " clipped" : "") << " at " << x << ","
+              << y;
+        }
+      }
+    }
+  }
+}
+
+// Solid lines under a one-rectangle clip are walked by their own loop; the
+// pixels must be those of the line rule (LinePath) cut to the surface, for
+// every slope and direction (ties included), lines leaving the surface, far
+// ones, under copy and xor, and the same under a clip of several rectangles.
+TEST(DcTest, SolidLinesFollowTheLineRule) {
+  std::vector<std::pair<TPoint, TPoint>> lines;
+  for (int k = -13; k <= 13; ++k) {
+    for (const TPoint end :
+         {TPoint{9 + k, -4}, TPoint{9 + k, 22}, TPoint{-4, 9 + k}, TPoint{22, 9 + k}}) {
+      lines.push_back({{9, 9}, end});
+      lines.push_back({end, {9, 9}});
+    }
+  }
+  lines.push_back({{-(1 << 16), 3}, {1 << 16, 5}});
+  lines.push_back({{5, -100000}, {8, 100000}});
+  lines.push_back({{30, 2}, {-30, 17}});
+  for (const int rop2 : {R2_COPYPEN, R2_XORPEN}) {
+    for (const bool severalRects : {false, true}) {
+      for (const auto& [a, b] : lines) {
+        Surface s(19, 17);
+        Dc dc(&s);
+        dc.SetViewportOrg(-1, 2);
+        dc.SetROP2(rop2);
+        dc.SelectPen({PenStyle::Solid, 1, kRed});
+        if (severalRects) dc.ExcludeClipRect(8, 5, 10, 6);  // device (7, 7) and (8, 7)
+        dc.MoveTo(a.X, a.Y);
+        dc.LineTo(b.X, b.Y);
+        std::set<std::pair<int, int>> want;
+        for (const TPoint p : LinePath({a.X - 1, a.Y + 2}, {b.X - 1, b.Y + 2})) {
+          if (s.InBounds(p.X, p.Y) && !(severalRects && p.Y == 7 && (p.X == 7 || p.X == 8)))
+            want.insert({p.X, p.Y});
+        }
+        const Pixel on = rop2 == R2_COPYPEN ? 0xFF0000 : (0xFFFFFF ^ 0xFF0000);
+        std::set<std::pair<int, int>> got;
+        for (int y = 0; y < s.Height(); ++y) {
+          for (int x = 0; x < s.Width(); ++x) {
+            if (s.At(x, y) == on) got.insert({x, y});
+          }
+        }
+        EXPECT_EQ(CountColour(s, 0xFFFFFF) + static_cast<int>(got.size()), 19 * 17);
+        EXPECT_EQ(got, want) << a.X << "," << a.Y << " to " << b.X << "," << b.Y << " rop " << rop2
+                             << (severalRects ? " clipped" : "");
+      }
+    }
+  }
+}
+
 TEST(DcTest, StretchBltTakesTheNearestPixelAndMirrors) {
   Surface src(4, 1);
   for (int x = 0; x < 4; ++x) src.Set(x, 0, static_cast<Pixel>(x + 1));
@@ -156,6 +279,14 @@ TEST(DcTest, StretchBltTakesTheNearestPixelAndMirrors) {
     std::string got;
     for (int i = 0; i < 8 && dst.At(i, 0); ++i) got += static_cast<char>('0' + dst.At(i, 0));
     EXPECT_EQ(got, c.want) << c.w << " from " << c.sw;
+  }
+  // A source rectangle wholly off the source surface copies nothing (and
+  // reads nothing outside it).
+  for (const TPoint from : {TPoint{12, 0}, TPoint{-9, 0}, TPoint{0, 5}}) {
+    Surface dst(8, 4, SurfaceKind::Color, 0x808080);
+    Dc dc(&dst);
+    dc.StretchBlt(2, 1, 6, 3, &sdc, from.X, from.Y, 4, 1, SRCCOPY);
+    EXPECT_EQ(CountColour(dst, 0x808080), 32) << from.X << "," << from.Y;
   }
 }
 

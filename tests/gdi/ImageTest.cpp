@@ -2,6 +2,7 @@
 // legacy variants, and rejection of malformed input before allocation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "quorvelkit/gdi/Image.h"
@@ -224,17 +225,59 @@ TEST(Ico, ReadsImageAndMask) {
   EXPECT_TRUE(ReadImage(TinyIcon()) == i.image);
 }
 
-TEST(Ico, ReadsPngCodedImages) {
-  const Bytes png = WritePng(Checker(3, 3, 4));
+// An icon file whose `entries` directory entries all point at one PNG.
+Bytes PngIcon(const Bytes& png, int entries = 1) {
   Bytes f;
-  Put16(f, 0), Put16(f, 1), Put16(f, 1);
-  f.insert(f.end(), {3, 3, 0, 0});
-  Put16(f, 1), Put16(f, 32), Put32(f, static_cast<std::uint32_t>(png.size())), Put32(f, 22);
+  Put16(f, 0), Put16(f, 1), Put16(f, static_cast<std::uint32_t>(entries));
+  for (int i = 0; i < entries; ++i) {
+    f.insert(f.end(), {0, 0, 0, 0});
+    Put16(f, 1), Put16(f, 32), Put32(f, static_cast<std::uint32_t>(png.size()));
+    Put32(f, static_cast<std::uint32_t>(6 + 16 * entries));
+  }
   f.insert(f.end(), png.begin(), png.end());
-  const auto images = ReadIco(f);
+  return f;
+}
+
+// 3 x 1 RGBA: opaque red, blue at alpha 128, green at alpha 0.
+const Bytes kRgbaPng = {
+    0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44,
+    0x52, 0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00, 0x00, 0x1B,
+    0xE0, 0x14, 0xB4, 0x00, 0x00, 0x00, 0x10, 0x49, 0x44, 0x41, 0x54, 0x78, 0xDA, 0x63, 0xF8,
+    0xCF, 0xC0, 0x00, 0x42, 0x0D, 0x20, 0x12, 0x00, 0x20, 0x6F, 0x04, 0x7D, 0x71, 0x4E, 0x6B,
+    0x4C, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
+
+TEST(Ico, ReadsPngCodedImages) {
+  const auto images = ReadIco(PngIcon(WritePng(Checker(3, 3, 4))));
   ASSERT_EQ(images.size(), 1u);
   EXPECT_TRUE(images[0].image == Checker(3, 3, 4));
   EXPECT_EQ(images[0].mask.At(1, 1), 0u);  // opaque
+  // Straight colours; the mask is transparent under half opacity.
+  const auto rgba = ReadIco(PngIcon(kRgbaPng));
+  ASSERT_EQ(rgba.size(), 1u);
+  EXPECT_EQ(rgba[0].image.At(1, 0), 0x0000FFu);
+  EXPECT_EQ(rgba[0].image.At(2, 0), 0x00FF00u);
+  EXPECT_EQ(rgba[0].mask.At(0, 0), 0u);
+  EXPECT_EQ(rgba[0].mask.At(1, 0), 0u);
+  EXPECT_EQ(rgba[0].mask.At(2, 0), 0xFFFFFFu);
+}
+
+TEST(Ico, EntriesSharingAnImageAreLimitedTogetherBeforeDecoding) {
+  // Two entries share one 64 x 64 image whose compressed data is broken:
+  // the limit on their sum is found from the headers, before decoding
+  // would notice the damage (or spend the memory).
+  Bytes png = WritePng(Checker(64, 64, 100));
+  const char kIdat[] = "IDAT";
+  const auto idat = std::search(png.begin(), png.end(), kIdat, kIdat + 4);
+  ASSERT_NE(idat, png.end());
+  idat[6] ^= 0xFF;
+  const ImageLimits limits{64, 64 * 64};
+  try {
+    ReadIco(PngIcon(png, 2), limits);
+    FAIL() << "read";
+  } catch (const EInvalidGraphic& e) {
+    EXPECT_EQ(e.Message(), "Invalid icon: the images exceed the pixel limit together");
+  }
+  EXPECT_THROW(ReadIco(PngIcon(png, 1), limits), EInvalidGraphic);  // the damage, alone
 }
 
 TEST(Ico, RejectsMalformedDirectories) {
@@ -258,12 +301,30 @@ TEST(Ico, RejectsMalformedDirectories) {
 TEST(Png, RoundTripsColourAndMonochrome) {
   const Surface s = Checker(17, 9, 250);
   EXPECT_TRUE(ReadPng(WritePng(s)) == s);
+  // Noise does not compress: the one write pass must still find room.
+  Surface noise(61, 37);
+  std::uint32_t seed = 12345;
+  for (std::size_t i = 0; i < std::size_t{61} * 37; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    noise.Data()[i] = seed >> 8;
+  }
+  EXPECT_TRUE(ReadPng(WritePng(noise)) == noise);
+  EXPECT_TRUE(ReadPng(WritePng(Surface(1, 1, SurfaceKind::Color, 0x123456))) ==
+              Surface(1, 1, SurfaceKind::Color, 0x123456));
   Surface m(5, 5, SurfaceKind::Mono, 0);
   m.Set(2, 2, 0xFFFFFF);
   const Surface back = ReadPng(WritePng(m));
   EXPECT_EQ(back.At(2, 2), 0xFFFFFFu);
   EXPECT_EQ(back.At(0, 0), 0u);
   EXPECT_EQ(SniffImage(WritePng(s)), ImageFormat::Png);
+}
+
+TEST(Png, ComposesTransparentPixelsOverWhite) {
+  const Surface s = ReadPng(kRgbaPng);
+  ASSERT_EQ(s.Width(), 3);
+  EXPECT_EQ(s.At(0, 0), 0xFF0000u);
+  EXPECT_EQ(s.At(1, 0), 0x7F7FFFu);
+  EXPECT_EQ(s.At(2, 0), 0xFFFFFFu);
 }
 
 TEST(Png, RejectsCorruptOrOversizedData) {

@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
+
+#include "gdi/Shapes.h"
+#include "quorvelkit/rtl/Exceptions.h"
 
 namespace qk::gdi {
 namespace {
@@ -60,6 +65,52 @@ TEST(RegionTest, OffsetMovesAndClampsFarOff) {
   r.Offset(2000000000, 2000000000);  // saturates instead of overflowing
   EXPECT_FALSE(r.PtInRegion(3, 1));
   EXPECT_LE(r.GetRgnBox().Left, r.GetRgnBox().Right);
+}
+
+TEST(RegionTest, ShapedRegionsAreBandedAsPixmanBandsTheirRows) {
+  // The shaped constructors band their rows themselves; the result must be
+  // the one canonical banding that pixman gives the same rows.
+  auto viaPixman = [](const SpanList& spans) {
+    std::vector<TRect> rows;
+    for (const Span& s : spans) rows.push_back({s.x0, s.y, s.x1, s.y + 1});
+    return Region::FromRects(rows);
+  };
+  std::uint32_t seed = 7;
+  auto next = [&](int lo, int hi) {
+    seed = seed * 1664525u + 1013904223u;
+    return lo + static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(hi - lo + 1));
+  };
+  for (int i = 0; i < 300; ++i) {
+    std::vector<TPoint> pts(static_cast<std::size_t>(next(3, 12)));
+    for (TPoint& p : pts) p = {next(-20, 20), next(-20, 20)};
+    const PolyFillMode mode = i % 2 ? WINDING : ALTERNATE;
+    const auto spans = shapes::PolygonRegion(
+        pts, mode == WINDING ? shapes::FillMode::Winding : shapes::FillMode::Alternate);
+    EXPECT_EQ(Region::CreatePolygonRgn(pts, mode), viaPixman(spans)) << "polygon " << i;
+    const TRect box{next(-20, 20), next(-20, 20), next(-20, 20), next(-20, 20)};
+    EXPECT_EQ(Region::CreateEllipticRgn(box.Left, box.Top, box.Right, box.Bottom),
+              viaPixman(shapes::EllipseRegion(box)))
+        << "ellipse " << i;
+    const int w = next(0, 30), h = next(0, 30);
+    EXPECT_EQ(Region::CreateRoundRectRgn(box.Left, box.Top, box.Right, box.Bottom, w, h),
+              viaPixman(shapes::RoundRectRegion(box, w, h)))
+        << "rounded rectangle " << i;
+  }
+  // A tall rectangle as a polygon is one rectangle, not one per row.
+  const TPoint tall[] = {{0, -60000}, {5, -60000}, {5, 60000}, {0, 60000}};
+  EXPECT_EQ(Region::CreatePolygonRgn(tall, ALTERNATE).Rects().size(), 1u);
+}
+
+TEST(RegionTest, PolygonsTooComplexForARegionAreRefusedFromTheirPoints) {
+  // 70 edges over 131,072 rows could need 4.6 million rectangles.
+  std::vector<TPoint> zigzag;
+  for (int i = 0; i < 70; ++i) zigzag.push_back({i, i % 2 ? 65536 : -65536});
+  EXPECT_THROW(Region::CreatePolygonRgn(zigzag, ALTERNATE), EOutOfResources);
+  const int counts[] = {35, 35};
+  EXPECT_THROW(Region::CreatePolyPolygonRgn(zigzag, counts, WINDING), EOutOfResources);
+  // A quarter of the rows stays within the limit.
+  for (TPoint& p : zigzag) p.Y /= 4;
+  EXPECT_FALSE(Region::CreatePolygonRgn(zigzag, ALTERNATE).Empty());
 }
 
 }  // namespace

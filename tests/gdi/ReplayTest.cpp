@@ -1,8 +1,7 @@
 // Replays every drawing reference case and compares it with the image the
-// classic device produced. Cases that do not match yet are listed with their
-// current count of differing pixels: the test fails when a count grows or a
-// new case differs, and prints a note when a listed case improves or has
-// become exact (so the table can be tightened).
+// classic device produced. Every case must match exactly; the count of
+// differing pixels is reported per case, and a differing case leaves its
+// replayed image and a difference map in the build tree.
 #include "quorvelkit/gdi/Replay.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +10,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <sstream>
 
 #include "quorvelkit/rtl/Exceptions.h"
@@ -21,43 +19,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Known differences: case name -> differing pixels today. All of them are in
-// the scan conversion of arcs, pies, chords and pen-less rounded rectangles
-// (end pixels of the arc between its radials, and the brush under them),
-// which is still being matched; the device passes around them are exact.
-const std::map<std::string, long> kKnownDifferences = {
-    {"arc_flat_tall", 6},
-    {"arc_halves", 5},
-    {"arc_pie_small_boxes", 13},
-    {"arc_points_inside_outside", 3},
-    {"arc_points_on_box", 1},
-    {"arc_quadrants_even", 5},
-    {"arc_swapped_corners", 1},
-    {"arc_wraparound", 1},
-    {"chord_nopen_swapped", 29},
-    {"chord_quadrants_even", 29},
-    {"chord_thin_and_half", 19},
-    {"knob_stacked_pies_pointer", 20},
-    {"pen_dashdot_arc", 13},
-    {"pen_width2_arc", 4},
-    {"pen_width3_arc", 6},
-    {"pen_width3_pie", 34},
-    {"pen_width5_arc", 10},
-    {"pen_width5_chord", 85},
-    {"pen_width7_arc", 14},
-    {"pie_flat", 19},
-    {"pie_nopen_nobrush", 3},
-    {"pie_quadrants_even", 41},
-    {"pie_swapped", 9},
-    {"pie_thin", 1},
-    {"pie_wedges_12_nopen", 153},
-    {"pie_wedges_even", 43},
-    {"pie_wedges_odd", 33},
-};
-
-fs::path CasesDir() {
-  if (const char* env = std::getenv("QK_GDI_REFERENCE")) return env;
-  return fs::path(QK_SOURCE_DIR) / ".." / "shared" / "gdi-reference" / "cases";
+// The folders of cases: the repository's copy (refreshed from the shared
+// reference by scripts/refresh-gdi-reference.sh), or QK_GDI_REFERENCE, which
+// names either a folder of cases or one holding cases/ and arc-cases/.
+std::vector<fs::path> CaseDirs() {
+  fs::path root = fs::path(QK_SOURCE_DIR) / "tests" / "data" / "gdi-reference";
+  if (const char* env = std::getenv("QK_GDI_REFERENCE")) root = env;
+  std::vector<fs::path> dirs;
+  for (const char* sub : {"cases", "arc-cases"}) {
+    if (fs::is_directory(root / sub)) dirs.push_back(root / sub);
+  }
+  if (dirs.empty()) dirs.push_back(root);
+  return dirs;
 }
 
 // Leaves the replayed image and a difference map (red where pixels differ)
@@ -86,18 +59,20 @@ std::string ReadAll(const fs::path& p) {
 }
 
 TEST(ReplayTest, EveryReferenceCase) {
-  const fs::path dir = CasesDir();
-  ASSERT_TRUE(fs::is_directory(dir)) << "drawing reference cases not found at " << dir
-                                     << " (set QK_GDI_REFERENCE to their folder)";
   std::vector<fs::path> scripts;
-  for (const auto& e : fs::directory_iterator(dir)) {
-    if (e.path().extension() == ".txt") scripts.push_back(e.path());
+  for (const fs::path& dir : CaseDirs()) {
+    ASSERT_TRUE(fs::is_directory(dir)) << "drawing reference cases not found at " << dir
+                                       << " (set QK_GDI_REFERENCE to their folder)";
+    for (const auto& e : fs::directory_iterator(dir)) {
+      if (e.path().extension() == ".txt") scripts.push_back(e.path());
+    }
   }
-  std::sort(scripts.begin(), scripts.end());
+  std::sort(scripts.begin(), scripts.end(),
+            [](const fs::path& a, const fs::path& b) { return a.filename() < b.filename(); });
   ASSERT_FALSE(scripts.empty());
   int exact = 0;
   long total = 0;
-  std::ostringstream report, notes;
+  std::ostringstream report;
   for (const fs::path& script : scripts) {
     const std::string name = script.stem().string();
     long diff = 0;
@@ -126,22 +101,10 @@ TEST(ReplayTest, EveryReferenceCase) {
       total += std::max(diff, 0L);
     report << "  " << name << ": "
            << (diff < 0 ? std::string("error ") + error : std::to_string(diff)) << "\n";
-    const auto known = kKnownDifferences.find(name);
-    if (known == kKnownDifferences.end()) {
-      EXPECT_EQ(diff, 0) << name << (error.empty() ? "" : ": " + error);
-    } else if (diff == 0) {
-      notes << "  NOTE: " << name << " is exact now; remove it from the known differences\n";
-    } else if (diff < 0) {
-      ADD_FAILURE() << name << ": " << error;
-    } else {
-      EXPECT_LE(diff, known->second) << name << " differs more than before";
-      if (diff < known->second) {
-        notes << "  NOTE: " << name << " improved from " << known->second << " to " << diff << "\n";
-      }
-    }
+    EXPECT_EQ(diff, 0) << name << (error.empty() ? "" : ": " + error);
   }
-  std::printf("%s%s%d/%zu cases exact, %ld pixels differ (images of differing cases in %s)\n",
-              report.str().c_str(), notes.str().c_str(), exact, scripts.size(), total,
+  std::printf("%s%d/%zu cases exact, %ld pixels differ (images of differing cases in %s)\n",
+              report.str().c_str(), exact, scripts.size(), total,
               (fs::path(QK_BINARY_DIR) / "gdi-replay").string().c_str());
 }
 

@@ -1,7 +1,8 @@
 // Shape geometry on its own: small shapes drawn by hand, the contracts that
-// the device relies on (outlines visit a pixel once, spans are sorted and
-// disjoint, brush and outline partition the shape) and bad input. The
-// reference images themselves are compared by the replay test.
+// the device relies on (spans are sorted and disjoint, brush and outline
+// partition the shape, arcs are cut from the outline list), the arc rule's
+// cases that a table shows best, and bad input. The reference images
+// themselves are compared by the replay test.
 #include "gdi/Shapes.h"
 
 #include <gtest/gtest.h>
@@ -67,7 +68,6 @@ TEST(ShapesTest, SmallEllipsesFollowTheClassicOutline) {
       {{0, 0, 3, 3}, Picture({".#.", "#.#", ".#."})},
       {{0, 0, 4, 4}, Picture({".##.", "#..#", "#..#", ".##."})},
       {{0, 0, 7, 3}, Picture({".#####.", "#.....#", ".#####."})},
-      {{0, 0, 5, 1}, Picture({"#####"})},
       {{4, 4, 0, 0}, Picture({".##.", "#..#", "#..#", ".##."})},  // corners in any order
   };
   for (const Case& c : cases) {
@@ -75,10 +75,15 @@ TEST(ShapesTest, SmallEllipsesFollowTheClassicOutline) {
     EXPECT_EQ(Of(path), c.outline) << c.box.Left << "," << c.box.Top << "," << c.box.Right;
     EXPECT_EQ(Of(path).size(), path.size()) << "a pixel is visited twice";
   }
+  // A flat ellipse's outline runs out along its row to the tip and back.
+  const PixelPath flat = EllipseOutline({0, 0, 5, 1});
+  const PixelPath outAndBack = {{4, 0}, {3, 0}, {2, 0}, {1, 0}, {0, 0}, {1, 0}, {2, 0}, {3, 0}};
+  EXPECT_EQ(flat, outAndBack);
 }
 
 TEST(ShapesTest, BrushAndPenPartitionTheFilledShape) {
-  const TRect boxes[] = {{1, 1, 11, 11}, {0, 0, 17, 17}, {2, 2, 42, 5}, {5, 5, 8, 30}, {0, 0, 3, 3}};
+  const TRect boxes[] = {
+      {1, 1, 11, 11}, {0, 0, 17, 17}, {2, 2, 42, 5}, {5, 5, 8, 30}, {0, 0, 3, 3}};
   for (const TRect& b : boxes) {
     const SpanList inside = EllipseInterior(b);
     const SpanList whole = EllipseInterior(b, true);
@@ -95,8 +100,9 @@ TEST(ShapesTest, BrushAndPenPartitionTheFilledShape) {
 
 TEST(ShapesTest, RegionsLeaveOutTheRightColumnAndBottomRow) {
   // The elliptic region of a box is the filled ellipse one pixel smaller.
-  for (const TRect& b : {TRect{2, 2, 18, 18}, TRect{2, 2, 19, 19}, TRect{0, 0, 40, 3}}) {
-    EXPECT_EQ(Of(EllipseRegion(b)), Of(EllipseInterior({b.Left, b.Top, b.Right - 1, b.Bottom - 1}, true)));
+  for (const TRect& b : {TRect{2, 2, 18, 18}, TRect{2, 2, 19, 19}, TRect{0, 0, 40, 4}}) {
+    EXPECT_EQ(Of(EllipseRegion(b)),
+              Of(EllipseInterior({b.Left, b.Top, b.Right - 1, b.Bottom - 1}, true)));
   }
   EXPECT_EQ(Of(EllipseRegion({5, 2, 7, 4})), Picture({"", "", ".....#"}));
   EXPECT_TRUE(EllipseRegion({0, 0, 1, 1}).empty());
@@ -133,9 +139,9 @@ TEST(ShapesTest, PolygonFillKeepsTopLeftEdgesOnly) {
 TEST(ShapesTest, SmallAndLargeFillsAgree) {
   const std::vector<std::vector<TPoint>> shapes = {
       {{20, 2}, {9, 35}, {37, 14}, {3, 14}, {31, 35}},              // self-crossing star
-      {{-7, -9}, {5, -30}, {14, -3}, {2, 8}, {-3, -1}, {-12, 4}},  // negative columns
+      {{-7, -9}, {5, -30}, {14, -3}, {2, 8}, {-3, -1}, {-12, 4}},   // negative columns
       {{0, 0}, {40, 1}, {3, 2}, {41, 3}, {2, 4}, {39, 5}, {1, 6}},  // many crossings a row
-      {{5, 0}, {6, 0}, {6, 20}, {5, 20}},                             // one column wide
+      {{5, 0}, {6, 0}, {6, 20}, {5, 20}},                           // one column wide
   };
   const TPoint sliver[] = {{0, 100}, {2, 100}, {1, 100100}};
   for (const auto& shape : shapes) {
@@ -193,15 +199,78 @@ TEST(ShapesTest, ArcsArePartsOfTheOutline) {
   EXPECT_TRUE(WellFormed(PieInterior(box, {32, 12}, {12, -8})));
 }
 
+// Where an arc starts and ends on the outline list of a 5 x 5 box (centre
+// (2, 2)): a radial on an axis meets the pixel on it in the upper half but
+// passes it in the lower half; an axis pixel is listed once per quarter; an
+// end radial exactly to the right ends the arc on the repeated middle-row
+// pixel, which is its last vertex and so not drawn again.
+TEST(ShapesTest, RadialsOnTheAxesMeetTheOutlineList) {
+  const TRect box{0, 0, 5, 5};
+  struct Case {
+    TPoint radial1, radial2;
+    TPoint first, second;  // the first two vertices
+    TPoint lastVertex, lastPainted;
+  } cases[] = {
+      {{2, -9}, {9, 2}, {2, 0}, {2, 0}, {4, 2}, {4, 3}},  // up to right
+      {{2, 9}, {9, 2}, {3, 4}, {4, 3}, {4, 2}, {4, 3}},   // down to right
+      {{-9, 2}, {2, 9}, {0, 2}, {0, 2}, {2, 4}, {1, 4}},  // left to down
+      {{9, 2}, {2, -9}, {4, 2}, {4, 1}, {3, 0}, {4, 1}},  // right to up
+      {{2, 2}, {2, -9}, {4, 2}, {4, 1}, {3, 0}, {4, 1}},  // the centre points right
+  };
+  for (const Case& c : cases) {
+    const PixelPath v = ArcVertices(box, c.radial1, c.radial2);
+    const PixelPath painted = ArcOutline(box, c.radial1, c.radial2);
+    ASSERT_GE(v.size(), 2u);
+    ASSERT_FALSE(painted.empty());
+    const std::string at = std::to_string(c.radial1.X) + "," + std::to_string(c.radial1.Y) +
+                           " to " + std::to_string(c.radial2.X) + "," + std::to_string(c.radial2.Y);
+    EXPECT_EQ(v[0], c.first) << at;
+    EXPECT_EQ(v[1], c.second) << at;
+    EXPECT_EQ(v.back(), c.lastVertex) << at;
+    EXPECT_EQ(painted.back(), c.lastPainted) << at;
+  }
+  // Equal radials give the whole list; an odd box lists its four axis
+  // pixels twice.
+  EXPECT_EQ(ArcVertices(box, {9, 0}, {9, 0}).size(), EllipseVertices(box).size());
+  EXPECT_EQ(EllipseVertices(box).size(), Of(EllipseOutline(box)).size() + 4);
+}
+
+// Arcs, pies and chords move with their box, also into negative
+// coordinates: the centre is the box centre rounded toward minus infinity,
+// not toward zero.
+TEST(ShapesTest, ArcsMoveWithTheirBoxIntoNegativeCoordinates) {
+  const TRect boxes[] = {{1, 1, 8, 8}, {1, 2, 10, 7}, {3, 1, 9, 12}, {0, 0, 2, 2}, {5, 5, 6, 9}};
+  const TPoint radials[][2] = {
+      {{9, 1}, {1, 9}}, {{4, 0}, {4, 0}}, {{0, 4}, {7, 7}}, {{5, 5}, {2, 9}}};
+  const int dx = -40, dy = -23;
+  auto moved = [&](PixelPath p) {
+    for (TPoint& q : p) q = {q.X + dx, q.Y + dy};
+    return p;
+  };
+  for (const TRect& b : boxes) {
+    const TRect m{b.Left + dx, b.Top + dy, b.Right + dx, b.Bottom + dy};
+    for (const auto& r : radials) {
+      const TPoint m0{r[0].X + dx, r[0].Y + dy}, m1{r[1].X + dx, r[1].Y + dy};
+      EXPECT_EQ(PieVertices(m, m0, m1), moved(PieVertices(b, r[0], r[1])))
+          << b.Left << "," << b.Top << "," << b.Right << "," << b.Bottom;
+      Pixels chord;
+      for (auto [y, x] : Of(ChordInterior(b, r[0], r[1]))) chord.insert({y + dy, x + dx});
+      EXPECT_EQ(Of(ChordInterior(m, m0, m1)), chord);
+    }
+  }
+  EXPECT_EQ(PieVertices({-5, -3, 0, 2}, {9, 0}, {0, -9}).back(), (TPoint{-3, -1}));
+}
+
 TEST(ShapesTest, WidePensAreRoundAndAsWideAsThePen) {
   // A zero-length stroke is the round dot of the pen's width.
   const TPoint two[] = {{10, 10}, {10, 10}};
-  EXPECT_EQ(Of(WidePolyline(two, false, 2)), Picture({"", "", "", "", "", "", "", "", "",
-                                                        ".........##", ".........##"}));
+  EXPECT_EQ(Of(WidePolyline(two, false, 2)),
+            Picture({"", "", "", "", "", "", "", "", "", ".........##", ".........##"}));
   for (int w : {3, 4, 5, 7}) {
     const TPoint dot[] = {{10, 10}, {10, 10}};
     const int l = 10 - w / 2;
-    EXPECT_EQ(Of(WidePolyline(dot, false, w)), Of(EllipseInterior({l, l, l + w, l + w}, true))) << w;
+    EXPECT_EQ(Of(WidePolyline(dot, false, w)), Of(EllipseInterior({l, l, l + w, l + w}, true)))
+        << w;
   }
   // A horizontal stroke covers `width` rows.
   const TPoint h[] = {{5, 10}, {30, 10}};

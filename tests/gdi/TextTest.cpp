@@ -8,9 +8,12 @@
 // <build>/golden-out/text/.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <climits>
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
+#include <new>
 #include <thread>
 
 #include "common/Golden.h"
@@ -18,8 +21,42 @@
 #include "quorvelkit/gdi/TextLayout.h"
 #include "quorvelkit/rtl/CodePage.h"
 
+// Bytes allocated and not yet freed, and the most there were, counted by
+// this binary's operator new so that a test can bound what a call holds.
+namespace {
+std::atomic<std::size_t> gLive{0}, gPeak{0};
+}  // namespace
+
+void* operator new(std::size_t n) {
+  void* p = std::malloc(n + sizeof(std::max_align_t));
+  if (!p) throw std::bad_alloc();
+  *static_cast<std::size_t*>(p) = n;
+  const std::size_t live = gLive += n;
+  for (std::size_t peak = gPeak; live > peak && !gPeak.compare_exchange_weak(peak, live);) {
+  }
+  return static_cast<char*>(p) + sizeof(std::max_align_t);
+}
+void operator delete(void* p) noexcept {
+  if (!p) return;
+  void* base = static_cast<char*>(p) - sizeof(std::max_align_t);
+  gLive -= *static_cast<std::size_t*>(base);
+  std::free(base);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  operator delete(p);
+}
+
 namespace qk::gdi {
 namespace {
+
+// The most memory `fn` holds at once beyond what was live before it.
+template <class Fn>
+std::size_t PeakDuring(Fn fn) {
+  const std::size_t before = gLive;
+  gPeak = before;
+  fn();
+  return gPeak - before;
+}
 
 std::shared_ptr<const Font> Sans(int height = -11, int weight = FW_NORMAL) {
   LogFont lf;
@@ -246,6 +283,56 @@ TEST(DrawText, LongTextsKeepTheirHeightInRange) {
   EXPECT_EQ(DrawText(dc, *f, many, r, DT_CALCRECT), 100001 * f->Metrics().Height);
   TRect draw{0, 0, 40, 40};
   EXPECT_EQ(DrawText(dc, *f, many + "end", draw, DT_NOCLIP), 100001 * f->Metrics().Height);
+}
+
+TEST(DrawText, LongCaptionsCostWhatShows) {
+  // One line of 256 Ki characters, and the same broken into words:
+  // measured, drawn and written out, each holds a few pages, not memory
+  // per character (the glyphs outside the clip are stepped over).
+  auto f = Sans(-13);
+  Surface s(300, 100);
+  Dc dc(&s);
+  std::string line(1 << 18, 'a'), words = line;
+  for (std::size_t i = 7; i < words.size(); i += 8) words[i] = ' ';
+  const struct {
+    const std::string& text;
+    unsigned flags;
+  } cases[] = {{line, DT_EXPANDTABS}, {words, DT_EXPANDTABS | DT_WORDBREAK}, {line, DT_CENTER}};
+  constexpr std::size_t kBound = 1 << 20;
+  for (const auto& c : cases) {
+    TRect calc{0, 0, 300, 0}, draw{8, 8, 290, 90};
+    DrawText(dc, *f, c.text, draw, c.flags);  // warms the glyph cache
+    EXPECT_LT(PeakDuring([&] { DrawText(dc, *f, c.text, calc, c.flags | DT_CALCRECT); }), kBound);
+    EXPECT_LT(PeakDuring([&] { DrawText(dc, *f, c.text, draw, c.flags); }), kBound);
+  }
+  EXPECT_LT(PeakDuring([&] { TextOut(dc, *f, -1000, 0, line); }), kBound);
+  EXPECT_LT(PeakDuring([&] { GetTabbedTextExtent(*f, line, {}); }), kBound);
+}
+
+TEST(TextOut, GlyphsPartlyOutsideTheClipPaintAsIfItWereNot) {
+  // The same text at the same place on a small surface and on a large
+  // one: the small one shows exactly the corresponding part.
+  for (int escapement : {0, 300, 900, 2700}) {
+    SCOPED_TRACE(escapement);
+    LogFont lf;
+    lf.FaceName = "Arial";
+    lf.Height = -16;
+    lf.Escapement = escapement;
+    lf.Underline = true;
+    auto f = Font::Create(lf);
+    const std::string text = "Quite &a long line, clipped at both ends";
+    Surface big(400, 400), small(60, 50);
+    Dc bigDc(&big), smallDc(&small);
+    TRect bigR{210, 220, 900, 900}, smallR{10, 20, 700, 700};
+    DrawText(bigDc, *f, text, bigR, DT_NOCLIP);
+    DrawText(smallDc, *f, text, smallR, DT_NOCLIP);
+    bool same = true;
+    for (int y = 0; y < small.Height(); ++y)
+      for (int x = 0; x < small.Width(); ++x)
+        same = same && small.At(x, y) == big.At(x + 200, y + 200);
+    EXPECT_TRUE(same);
+    EXPECT_NE(Ink(small), TRect{}) << "the cut-out shows some text";
+  }
 }
 
 TEST(DrawText, AlignsAndReturnsTheOffset) {

@@ -128,7 +128,7 @@ TEST(HostSelection, NamesEnvironmentAndFallback) {
   }
   if (host::SdlAvailable()) {
     setenv("DISPLAY", ":4095", 1);  // nothing listens there
-    EXPECT_THROW(host::THost(host::THostKind::Sdl), EInvalidOperation);
+    EXPECT_THROW(host::THost{host::THostKind::Sdl}, EInvalidOperation);
     host::THost fallback;  // detected, but it does not open: headless
     EXPECT_EQ(fallback.Name(), "headless");
   }

@@ -1,6 +1,8 @@
 #include "quorvelkit/rtl/Registry.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -184,6 +186,109 @@ TEST_F(RegistryTest, LeftoverTemporaryFileOfACrashedWriterIsHarmless) {
   EXPECT_EQ(after.ReadString("kept"), "yes");
   after.WriteString("more", "1");
   EXPECT_EQ(after.ReadString("kept"), "yes");
+}
+
+// The start time /proc gives a process, which the writer puts in the name
+// of its temporary file next to the process id.
+std::string StartTime(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+  std::string field;
+  for (int i = 3; i <= 22; ++i) fields >> field;
+  return field;
+}
+
+TEST_F(RegistryTest, TheNextWriterRemovesTemporaryFilesOfDeadWritersOnly) {
+  const pid_t dead = ::fork();
+  if (dead == 0) ::_exit(0);
+  ::waitpid(dead, nullptr, 0);
+  int pipeFds[2];
+  ASSERT_EQ(::pipe(pipeFds), 0);
+  const pid_t live = ::fork();
+  if (live == 0) {  // a writer that is still busy: waits until the pipe closes
+    char c;
+    ::close(pipeFds[1]);
+    while (::read(pipeFds[0], &c, 1) < 0) {
+    }
+    ::_exit(0);
+  }
+  ::close(pipeFds[0]);
+  const std::string base = TRegistry::StoreFileName() + ".tmp.";
+  const std::string liveStart = StartTime(live);
+  ASSERT_FALSE(liveStart.empty());
+  const struct {
+    std::string suffix;
+    bool kept;
+  } cases[] = {
+      {std::to_string(dead), false},
+      {std::to_string(dead) + ".12345", false},
+      {std::to_string(live), true},  // the older name has only the id to go by
+      {std::to_string(live) + "." + liveStart, true},
+      {std::to_string(live) + "." + liveStart + "1", false},  // the id is now another process's
+      {"0", true},  // not names the writer makes: never touched
+      {"12x", true},
+      {"", true},
+  };
+  fs::create_directories(m_dir / "quorvelkit");
+  for (const auto& c : cases) std::ofstream(base + c.suffix) << "partial";
+  TRegistry reg;
+  reg.OpenKey("K", true);
+  for (const auto& c : cases) EXPECT_EQ(fs::exists(base + c.suffix), c.kept) << c.suffix;
+  ::close(pipeFds[1]);
+  ::waitpid(live, nullptr, 0);
+}
+
+TEST_F(RegistryTest, AFileStartingWithAByteOrderMarkReads) {
+  WriteFile("\xEF\xBB\xBF[HKEY_CURRENT_USER\\App]\n\"a\"=\"b\"\n");
+  TRegistry reg;
+  ASSERT_TRUE(reg.OpenKey("App", false));
+  EXPECT_EQ(reg.ReadString("a"), "b");
+  WriteFile("\xEF\xBB\xBF\xEF\xBB\xBF[HKEY_CURRENT_USER\\App]\n");  // only one mark is skipped
+  EXPECT_THROW(reg.OpenKey("App", false), ERegistryException);
+}
+
+// Parents exist through their descendants; storing each as a key of its own
+// made a deep path cost the square of its depth in memory, time and file.
+TEST_F(RegistryTest, ADeepKeyPathCostsLinearSpace) {
+  std::string path = "k0";
+  for (int i = 1; i < 40000; ++i) path += "\\k" + std::to_string(i % 10);
+  TRegistry reg;
+  ASSERT_TRUE(reg.OpenKey(path, true));
+  reg.WriteInteger("depth", 40000);
+  EXPECT_LT(fs::file_size(TRegistry::StoreFileName()), 2 * path.size());
+  TRegistry other;
+  ASSERT_TRUE(other.OpenKey("k0\\k1\\k2", false));
+  TStringList names;
+  other.GetKeyNames(names);
+  EXPECT_EQ(names.CommaText(), "k3");
+  ASSERT_TRUE(other.OpenKey("\\" + path, false));
+  EXPECT_EQ(other.ReadInteger("depth"), 40000);
+
+  // Deleting a key keeps its parent, and a parent lists each child once.
+  EXPECT_TRUE(reg.DeleteKey("\\" + path));
+  EXPECT_TRUE(reg.KeyExists("\\" + path.substr(0, path.rfind('\\'))));
+  reg.CloseKey();
+  ASSERT_TRUE(reg.CreateKey("A\\B\\C"));
+  ASSERT_TRUE(reg.CreateKey("a\\b\\D"));
+  ASSERT_TRUE(reg.OpenKey("A", false));
+  reg.GetKeyNames(names);
+  EXPECT_EQ(names.CommaText(), "B");
+  EXPECT_TRUE(reg.DeleteKey("b"));
+  EXPECT_FALSE(reg.KeyExists("B"));
+  EXPECT_TRUE(reg.KeyExists("\\A"));
+  EXPECT_FALSE(reg.HasSubKeys());
+}
+
+// Load refuses a file over 64 MB, so a store that would grow past that is
+// not written: the old file stays readable.
+TEST_F(RegistryTest, SettingsTooLargeToReadBackAreNotWritten) {
+  TRegistry reg;
+  reg.OpenKey("K", true);
+  reg.WriteString("small", "kept");
+  EXPECT_THROW(reg.WriteString("big", std::string(64u << 20, 'x')), ERegistryException);
+  EXPECT_EQ(reg.ReadString("small"), "kept");
+  EXPECT_FALSE(reg.ValueExists("big"));
 }
 
 }  // namespace

@@ -86,6 +86,20 @@ bool WritesIntegerAsHex(std::string_view typeName);
 bool HasIntegerConsts(std::string_view typeName);
 bool IdentToInt(std::string_view typeName, std::string_view ident, std::int64_t& value);
 bool IntToIdent(std::string_view typeName, std::int64_t value, std::string& ident);
+// The identifiers of an integer type and a sentence on the values it takes
+// ("colour names such as clRed, or $00BBGGRR"), for error messages and the
+// property reference. Both are empty for a type that registered none.
+void RegisterIntegerConstNames(std::string_view typeName, std::vector<std::string> names,
+                               std::string valuesHint);
+std::vector<std::string> IntegerConstNames(std::string_view typeName);
+std::string IntegerConstHint(std::string_view typeName);
+
+// Up to three of candidates that look like a misspelling of word (ignoring
+// ASCII case), nearest first; empty when none is close.
+std::vector<std::string> NearestNames(std::string_view word,
+                                      const std::vector<std::string>& candidates);
+// " (did you mean A or B?)" for the nearest names, or "".
+std::string DidYouMean(std::string_view word, const std::vector<std::string>& candidates);
 
 // One published property. The accessors filled in depend on Type->Kind:
 // ordinal kinds (integer, char, enumeration, set) use GetOrd/SetOrd, floats

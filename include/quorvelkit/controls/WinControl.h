@@ -81,6 +81,8 @@ class TWinControl : public TControl {
   void Loaded() override;
   void Dispatch(TMessage& Message) override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
+  // The child controls the root owns; as the root, then the owned components
+  // that have no parent (they are written after the controls).
   void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
 
  protected:

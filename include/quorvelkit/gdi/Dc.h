@@ -145,8 +145,10 @@ class Dc {
   void FrameRect(const TRect& r, const LogBrush& brush);
   void InvertRect(const TRect& r);
   void DrawFocusRect(const TRect& r);
-  // Raster operation with the selected brush and the destination only.
-  void PatBlt(int x, int y, int w, int h, std::uint32_t rop);
+  // Raster operation with the selected brush and the destination only. An
+  // operation that reads a source (SRCCOPY, ...) draws nothing and returns
+  // false.
+  bool PatBlt(int x, int y, int w, int h, std::uint32_t rop);
   // Returns the colour actually set, or CLR_INVALID outside the clip or surface.
   ColorRef SetPixel(int x, int y, ColorRef c);
   ColorRef GetPixel(int x, int y) const;

@@ -2,6 +2,7 @@
 // (one per line, as the drawing reference cases are written) on a canvas.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -14,14 +15,18 @@ namespace qk::gdi {
 constexpr int kReplayMaxCoord = 1 << 16;
 // Largest canvas or bitmap a script may create, in pixels (64 MB each).
 constexpr long long kReplayMaxPixels = 1LL << 24;
+// Longest script, in bytes (256 MiB, as for form files).
+constexpr std::size_t kReplayMaxScriptBytes = std::size_t{256} << 20;
 
 // Replays `script` and returns the canvas. A malformed line raises
 // EConvertError whose message starts with "line N: " and says what was
 // expected; an operation the device cannot perform raises the device's own
-// error with the same prefix.
+// error with the same prefix. A script longer than kReplayMaxScriptBytes
+// raises EConvertError before anything runs.
 Surface ReplayScript(std::string_view script);
 
-// Reads the file and replays it; a missing file raises EFOpenError.
+// Reads the file and replays it; a missing file raises EFOpenError, one
+// longer than kReplayMaxScriptBytes (or unreadable) EReadError.
 Surface ReplayFile(const std::string& path);
 
 // Binary PPM (P6, 8 bits per channel) of a colour surface, and back.

@@ -27,9 +27,14 @@ inline constexpr HKEY HKEY_USERS = 0x80000003u;
 //   "Name"="text with \" and \\ escaped"
 //   @="the key's default value"
 //   "Count"=dword:0000000a
-// Blank lines and lines starting with ";" or "#" are ignored. A damaged
-// file raises ERegistryException naming the file and line, and is never
-// overwritten.
+// Blank lines and lines starting with ";" or "#" are ignored, as is a UTF-8
+// byte-order mark at the start. A damaged file raises ERegistryException
+// naming the file and line, and is never overwritten. The file holds a line
+// for each key created or written to; a key's parents exist through it (so
+// any depth costs space in proportion to the path), and deleting a key keeps
+// its parent. A file is at most 64 MB: a change that would make it larger
+// raises and writes nothing. A writer that dies between writing and renaming
+// leaves a temporary file; the next writer removes those of dead processes.
 class TRegistry {
  public:
   TRegistry() = default;

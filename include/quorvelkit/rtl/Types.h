@@ -25,6 +25,11 @@ struct TRect {
   int Right = 0;
   int Bottom = 0;
 
+  // Spelled out so that TRect(l, t, r, b) also compiles where parenthesised
+  // aggregate initialisation is missing (clang before 16).
+  constexpr TRect() = default;
+  constexpr TRect(int l, int t, int r, int b) : Left(l), Top(t), Right(r), Bottom(b) {}
+
   int Width() const { return Right - Left; }
   int Height() const { return Bottom - Top; }
   bool IsEmpty() const { return Right <= Left || Bottom <= Top; }

@@ -32,15 +32,33 @@ std::vector<IconImage> ReadIco(ByteView data, const ImageLimits& limits) {
   if (count == 0) Bad("the file holds no images");
   if (std::size_t{count} * 16 > r.Remaining()) r.Truncated();
 
-  std::vector<IconImage> images;
-  std::int64_t pixelsSoFar = 0;  // entries may share data; bound the total
+  // The directory first: every entry's place and, from its header alone,
+  // its size. Entries may share one image's data, so the sizes are added
+  // up and checked against the limit before any pixel is decoded.
+  std::vector<ByteView> blobs;
+  std::int64_t pixels = 0;
   for (unsigned i = 0; i < count; ++i) {
     r.Seek(6 + std::size_t{i} * 16 + 8);
     const std::uint32_t bytes = r.U32(), offset = r.U32();
     if (offset > data.size() || bytes > data.size() - offset) {
       Bad("image " + std::to_string(i) + " lies outside the file");
     }
-    auto blob = data.subspan(offset, bytes);
+    const ByteView blob = data.subspan(offset, bytes);
+    TSize size;
+    if (image::IsPng(blob)) {
+      size = image::PngSize(blob, limits);
+    } else {
+      image::ByteReader br(blob, "icon image");
+      const image::DibHeader h = image::ReadDibHeader(br, limits, true);
+      size = {h.width, h.height};
+    }
+    pixels += std::int64_t{size.cx} * size.cy;
+    if (pixels > limits.maxPixels) Bad("the images exceed the pixel limit together");
+    blobs.push_back(blob);
+  }
+
+  std::vector<IconImage> images;
+  for (const ByteView blob : blobs) {
     IconImage img;
     if (image::IsPng(blob)) {
       std::vector<std::uint8_t> alpha;
@@ -68,8 +86,6 @@ std::vector<IconImage> ReadIco(ByteView data, const ImageLimits& limits) {
       MaskFromAlpha(alpha, img.mask);
       img.bitsPerPixel = h.bitsPerPixel;
     }
-    pixelsSoFar += std::int64_t{img.image.Width()} * img.image.Height();
-    if (pixelsSoFar > limits.maxPixels) Bad("the images exceed the pixel limit together");
     images.push_back(std::move(img));
   }
   return images;

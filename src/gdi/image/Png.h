@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "quorvelkit/gdi/Image.h"
+#include "quorvelkit/rtl/Types.h"
 
 namespace qk::gdi::image {
 
@@ -12,6 +13,10 @@ namespace qk::gdi::image {
 // pixel, rows top to bottom.
 void ReadPngWithAlpha(ByteView data, const ImageLimits& limits, Surface& colour,
                       std::vector<std::uint8_t>& alpha);
+
+// The width and height from the header, checked against `limits` (as a
+// read would check them) without decoding any pixels.
+TSize PngSize(ByteView data, const ImageLimits& limits);
 
 inline bool IsPng(ByteView d) {
   static constexpr std::uint8_t kSig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};

@@ -2,6 +2,7 @@
 // (its setjmp stays inside libpng) and reports them as a zero return.
 #include <png.h>
 
+#include <bit>
 #include <memory>
 #include <string>
 
@@ -23,10 +24,12 @@ struct PngImage {
 
 }  // namespace
 
-void image::ReadPngWithAlpha(ByteView data, const ImageLimits& limits, Surface& colour,
-                             std::vector<std::uint8_t>& alpha) {
-  if (!IsPng(data)) throw EInvalidGraphic("Invalid PNG: the signature is missing");
-  PngImage p;
+namespace {
+
+// Reads the header and checks the size against `limits`; leaves `p` ready
+// to finish the read.
+void BeginRead(PngImage& p, ByteView data, const ImageLimits& limits) {
+  if (!image::IsPng(data)) throw EInvalidGraphic("Invalid PNG: the signature is missing");
   if (!png_image_begin_read_from_memory(&p.image, data.data(), data.size())) {
     throw EInvalidGraphic(std::string("Invalid PNG: ") + p.image.message);
   }
@@ -37,18 +40,36 @@ void image::ReadPngWithAlpha(ByteView data, const ImageLimits& limits, Surface& 
                           " pixels exceeds the limit of " + std::to_string(limits.maxSide) +
                           " a side and " + std::to_string(limits.maxPixels) + " pixels");
   }
-  p.image.format = PNG_FORMAT_RGBA;
-  std::vector<std::uint8_t> rgba(w * h * 4);
-  if (!png_image_finish_read(&p.image, nullptr, rgba.data(), 0, nullptr)) {
+}
+
+}  // namespace
+
+TSize image::PngSize(ByteView data, const ImageLimits& limits) {
+  PngImage p;
+  BeginRead(p, data, limits);
+  return {static_cast<int>(p.image.width), static_cast<int>(p.image.height)};
+}
+
+void image::ReadPngWithAlpha(ByteView data, const ImageLimits& limits, Surface& colour,
+                             std::vector<std::uint8_t>& alpha) {
+  PngImage p;
+  BeginRead(p, data, limits);
+  const int w = static_cast<int>(p.image.width), h = static_cast<int>(p.image.height);
+  // Decoded straight into the surface, four bytes a pixel in the order
+  // that makes each one a 0xAARRGGBB word; the alpha byte is then moved out.
+  p.image.format = std::endian::native == std::endian::little ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
+  Surface out(w, h, SurfaceKind::Color, 0);
+  if (!png_image_finish_read(&p.image, nullptr, out.Data(), 0, nullptr)) {
     throw EInvalidGraphic(std::string("Invalid PNG: ") + p.image.message);
   }
-  colour = Surface(static_cast<int>(w), static_cast<int>(h));
-  alpha.resize(w * h);
-  for (std::size_t i = 0; i < w * h; ++i) {
-    const std::uint8_t* q = &rgba[4 * i];
-    colour.Data()[i] = (Pixel{q[0]} << 16) | (Pixel{q[1]} << 8) | q[2];
-    alpha[i] = q[3];
+  const std::size_t n = std::size_t(w) * std::size_t(h);
+  alpha.resize(n);
+  Pixel* px = out.Data();
+  for (std::size_t i = 0; i < n; ++i) {
+    alpha[i] = static_cast<std::uint8_t>(px[i] >> 24);
+    px[i] &= 0xFFFFFFu;
   }
+  colour = std::move(out);
 }
 
 Surface ReadPng(ByteView data, const ImageLimits& limits) {
@@ -87,16 +108,15 @@ Bytes WritePng(const Surface& s) {
       raw[3 * i] = (px >> 16) & 0xFF, raw[3 * i + 1] = (px >> 8) & 0xFF, raw[3 * i + 2] = px & 0xFF;
     }
   }
-  png_alloc_size_t size = 0;
-  if (!png_image_write_to_memory(&p.image, nullptr, &size, 0, raw.data(), 0, nullptr)) {
+  // One compression pass into a buffer of libpng's worst-case size (the
+  // stored size of the raw rows plus the chunk overhead), which it never
+  // fills; the result is then copied out at its exact size.
+  png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(p.image);
+  const std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[size]);
+  if (!png_image_write_to_memory(&p.image, buffer.get(), &size, 0, raw.data(), 0, nullptr)) {
     throw EInvalidGraphic(std::string("Cannot write PNG: ") + p.image.message);
   }
-  Bytes out(size);
-  if (!png_image_write_to_memory(&p.image, out.data(), &size, 0, raw.data(), 0, nullptr)) {
-    throw EInvalidGraphic(std::string("Cannot write PNG: ") + p.image.message);
-  }
-  out.resize(size);
-  return out;
+  return Bytes(buffer.get(), buffer.get() + size);
 }
 
 }  // namespace qk::gdi

@@ -77,10 +77,47 @@ SpanList BarSpans(double ox, double oy, const Frame& fr, double len, double thic
 
 // --- 2. glyph runs ----------------------------------------------------------
 
-struct Placed {
+// A character as the painters take it: the code point and whether an
+// accelerator prefix underlines it.
+struct Ch {
   char32_t c;
-  std::int64_t off;  // 26.6 along the baseline from the run's start
-  bool underline;    // accelerator prefix
+  bool underline;
+};
+
+// Reads UTF-8 text one character at a time, straight from the caller's
+// string: no copy of the text is made, however long it is. With
+// `prefixes`, an '&' underlines the next character, "&&" shows one '&'
+// and a trailing '&' shows nothing. Positions are byte offsets at which a
+// character (with its prefix) starts.
+class CharReader {
+ public:
+  CharReader(std::string_view text, bool prefixes) : m_text(text), m_prefixes(prefixes) {}
+  // Reads the character at `pos` and moves `pos` past it; false at the end.
+  bool Read(std::size_t& pos, Ch& ch) const {
+    if (pos >= m_text.size()) return false;
+    char32_t c = DecodeUtf8(m_text, pos);
+    bool underline = false;
+    if (m_prefixes && c == U'&') {
+      if (pos >= m_text.size()) return false;
+      c = DecodeUtf8(m_text, pos);
+      underline = c != U'&';
+    }
+    ch = {c, underline};
+    return true;
+  }
+  // Calls fn(Ch) for each character from `from` up to `to`, leaving out
+  // line breaks.
+  template <class Fn>
+  void Each(std::size_t from, std::size_t to, Fn&& fn) const {
+    Ch ch{};
+    for (std::size_t k = from; k < to && Read(k, ch);) {
+      if (ch.c != U'\n' && ch.c != U'\r') fn(ch);
+    }
+  }
+
+ private:
+  std::string_view m_text;
+  bool m_prefixes;
 };
 
 struct Tabs {
@@ -112,35 +149,65 @@ struct Tabs {
   }
 };
 
-// Places characters one after another; tabs jump to the next stop (or
-// advance as a space when not expanded).
-class RunBuilder {
+// Places characters one after another along a line (26.6 fixed point);
+// tabs jump to the next stop, or advance as a space when not expanded.
+// Nothing is stored per character, so a line costs the same memory at any
+// length.
+class Pen {
  public:
-  RunBuilder(const Font& f, const Tabs& tabs) : m_font(f), m_tabs(tabs) {}
-  // The pen after character c, starting from `pen` (26.6).
+  Pen(const Font& f, const Tabs& tabs) : m_font(f), m_tabs(tabs) {}
+  // The pen after character c, starting from `pen`.
   std::int64_t Step(std::int64_t pen, char32_t c) const {
     if (c == U'\t' && m_tabs.expand)
       return std::int64_t{m_tabs.Next(static_cast<int>((pen + 63) >> 6))} << 6;
     return pen + m_font.Glyph(c == U'\t' ? U' ' : c).advance;
   }
-  void Add(char32_t c, bool underline) {
-    const std::int64_t next = Step(m_pen, c);
-    if (!(c == U'\t' && m_tabs.expand)) m_run.push_back({c == U'\t' ? U' ' : c, m_pen, underline});
-    m_pen = next;
+  // Width in pixels of the characters that `each` produces.
+  template <class Each>
+  int Width(const Each& each) const {
+    std::int64_t pen = 0;
+    each([&](const Ch& ch) { pen = Step(pen, ch.c); });
+    return static_cast<int>((pen + 32) >> 6);
   }
-  int Width() const { return static_cast<int>((m_pen + 32) >> 6); }
-  std::int64_t Pen() const { return m_pen; }
-  std::vector<Placed>& Run() { return m_run; }
+  const Tabs& GetTabs() const { return m_tabs; }
 
  private:
   const Font& m_font;
   const Tabs& m_tabs;
-  std::vector<Placed> m_run;
-  std::int64_t m_pen = 0;
 };
 
-// Paints a laid-out run with its cell top-left at (x, y).
-void PaintRun(Dc& dc, const Font& font, int x, int y, const std::vector<Placed>& run, int width) {
+// Hands spans to the context in batches, so that a long line keeps only a
+// batch in memory; every span has the one text colour, so painting a batch
+// early changes nothing.
+class SpanBatch {
+ public:
+  SpanBatch(Dc& dc, ColorRef color) : m_dc(dc), m_color(color) { m_spans.reserve(kSize); }
+  ~SpanBatch() { Flush(); }
+  SpanBatch(const SpanBatch&) = delete;
+  SpanBatch& operator=(const SpanBatch&) = delete;
+  void Add(const Span& s) {
+    m_spans.push_back(s);
+    if (m_spans.size() >= kSize) Flush();
+  }
+  void Flush() {
+    if (!m_spans.empty()) m_dc.FillSpansColor(m_spans, m_color);
+    m_spans.clear();
+  }
+
+ private:
+  static constexpr std::size_t kSize = 4096;
+  Dc& m_dc;
+  ColorRef m_color;
+  SpanList m_spans;
+};
+
+// Paints the characters that `each` produces as one line of `width`
+// pixels with its cell top-left at (x, y). Glyphs that lie wholly outside
+// the clip box are stepped over without being drawn, so the cost beyond
+// laying out is that of the visible part.
+template <class Each>
+void PaintLine(Dc& dc, const Font& font, const Pen& pen, int x, int y, int width,
+               const Each& each) {
   const Frame fr(font);
   const TextMetric& tm = font.Metrics();
   const LogFont& lf = font.Description();
@@ -150,66 +217,69 @@ void PaintRun(Dc& dc, const Font& font, int x, int y, const std::vector<Placed>&
 
   const double bx = x + tm.Ascent * fr.sinA, by = y + tm.Ascent * fr.cosA;  // baseline start
   const ColorRef color = dc.GetTextColor();
-  SpanList spans;
-  spans.reserve(run.size() * 16);
   const bool upright = fr.Upright();
-  for (const Placed& p : run) {
-    const GlyphBitmap& g = font.Glyph(p.c);
-    if (g.bits.empty()) continue;
-    int px, py;
-    if (upright) {
-      px = x + static_cast<int>((p.off + 32) >> 6) + g.left;
-      py = y + tm.Ascent - g.top;
-    } else {
-      const double d = p.off / 64.0;
-      px = static_cast<int>(std::lround(bx + d * fr.cosA)) + g.left;
-      py = static_cast<int>(std::lround(by - d * fr.sinA)) - g.top;
-    }
-    if (lf.Antialias) {
-      // Coverage blends with what is already there, pixel by pixel.
-      const Pixel fg = PixelFromColorRef(color);
-      for (int r = 0; r < g.rows; ++r) {
-        for (int c = 0; c < g.width; ++c) {
-          const unsigned a = g.bits[std::size_t(r) * g.width + c];
-          if (a == 0) continue;
-          const ColorRef under = dc.GetPixel(px + c, py + r);
-          if (under == CLR_INVALID) continue;
-          const Pixel bg = PixelFromColorRef(under);
-          Pixel out = 0;
-          for (int s = 0; s <= 16; s += 8) {
-            const unsigned f = (fg >> s) & 0xFF, b = (bg >> s) & 0xFF;
-            out |= Pixel((f * a + b * (255 - a) + 127) / 255) << s;
-          }
-          dc.SetPixel(px + c, py + r, ColorRefFromPixel(out));
-        }
-      }
-      continue;
-    }
-    for (const GlyphBitmap::Run& gr : g.runs) spans.push_back({py + gr.y, px + gr.x0, px + gr.x1});
-  }
-  // Bars: (position below the baseline, thickness, from, to) in pixels.
+  const bool expandTabs = pen.GetTabs().expand;
+  // Bars: (position below the baseline, thickness, from, to) in pixels;
+  // painted last, over the glyphs, and only their visible part is kept.
+  SpanList bars;
   auto bar = [&](int below, int thick, double from, double to) {
     const double ox = bx + from * fr.cosA + below * fr.sinA;
     const double oy = by - from * fr.sinA + below * fr.cosA;
     const SpanList b = BarSpans(ox, oy, fr, to - from, thick, clip);
-    spans.insert(spans.end(), b.begin(), b.end());
+    bars.insert(bars.end(), b.begin(), b.end());
   };
+  {
+    SpanBatch glyphs(dc, color);
+    std::int64_t at = 0;
+    each([&](const Ch& ch) {
+      const std::int64_t off = at;
+      at = pen.Step(at, ch.c);
+      if (ch.c == U'\t' && expandTabs) return;
+      const GlyphBitmap& g = font.Glyph(ch.c == U'\t' ? U' ' : ch.c);
+      if (ch.underline) {
+        bar(font.UnderlinePosition(), font.UnderlineThickness(), std::round(off / 64.0),
+            std::round((off + g.advance) / 64.0));
+      }
+      if (g.bits.empty()) return;
+      int px, py;
+      if (upright) {
+        px = x + static_cast<int>((off + 32) >> 6) + g.left;
+        py = y + tm.Ascent - g.top;
+      } else {
+        const double d = off / 64.0;
+        px = static_cast<int>(std::lround(bx + d * fr.cosA)) + g.left;
+        py = static_cast<int>(std::lround(by - d * fr.sinA)) - g.top;
+      }
+      if (std::int64_t{px} + g.width <= clip.Left || px >= clip.Right ||
+          std::int64_t{py} + g.rows <= clip.Top || py >= clip.Bottom) {
+        return;
+      }
+      if (lf.Antialias) {
+        // Coverage blends with what is already there, pixel by pixel.
+        const Pixel fg = PixelFromColorRef(color);
+        for (int r = 0; r < g.rows; ++r) {
+          for (int c = 0; c < g.width; ++c) {
+            const unsigned a = g.bits[std::size_t(r) * g.width + c];
+            if (a == 0) continue;
+            const ColorRef under = dc.GetPixel(px + c, py + r);
+            if (under == CLR_INVALID) continue;
+            const Pixel bg = PixelFromColorRef(under);
+            Pixel out = 0;
+            for (int s = 0; s <= 16; s += 8) {
+              const unsigned f = (fg >> s) & 0xFF, b = (bg >> s) & 0xFF;
+              out |= Pixel((f * a + b * (255 - a) + 127) / 255) << s;
+            }
+            dc.SetPixel(px + c, py + r, ColorRefFromPixel(out));
+          }
+        }
+        return;
+      }
+      for (const GlyphBitmap::Run& gr : g.runs) glyphs.Add({py + gr.y, px + gr.x0, px + gr.x1});
+    });
+  }
   if (lf.Underline) bar(font.UnderlinePosition(), font.UnderlineThickness(), 0, width);
   if (lf.StrikeOut) bar(font.StrikeOutPosition(), font.StrikeOutThickness(), 0, width);
-  for (const Placed& p : run) {
-    if (!p.underline) continue;
-    const double from = std::round(p.off / 64.0);
-    bar(font.UnderlinePosition(), font.UnderlineThickness(), from,
-        std::round((p.off + font.Glyph(p.c).advance) / 64.0));
-  }
-  dc.FillSpansColor(spans, color);
-}
-
-std::vector<char32_t> Decode(std::string_view text) {
-  std::vector<char32_t> out;
-  out.reserve(text.size());
-  for (std::size_t pos = 0; pos < text.size();) out.push_back(DecodeUtf8(text, pos));
-  return out;
+  dc.FillSpansColor(bars, color);
 }
 
 }  // namespace
@@ -221,14 +291,18 @@ void ExtTextOut(Dc& dc, const Font& font, int x, int y, unsigned options, const 
   const int saved = (rect && (options & ETO_CLIPPED)) ? dc.SaveDC() : 0;
   if (saved) dc.IntersectClipRect(rect->Left, rect->Top, rect->Right, rect->Bottom);
   if (rect && (options & ETO_OPAQUE)) {
+    // Only the rows that can show are filled.
+    const TRect fillBox = IntersectRect(*rect, dc.GetClipBox());
     SpanList fill;
-    for (int yy = rect->Top; yy < rect->Bottom; ++yy) fill.push_back({yy, rect->Left, rect->Right});
+    for (int yy = fillBox.Top; yy < fillBox.Bottom; ++yy)
+      fill.push_back({yy, fillBox.Left, fillBox.Right});
     dc.FillSpansColor(fill, dc.GetBkColor());
   }
   const Tabs tabs;
-  RunBuilder b(font, tabs);
-  for (char32_t c : Decode(text)) b.Add(c, false);
-  PaintRun(dc, font, x, y, b.Run(), b.Width());
+  const Pen pen(font, tabs);
+  const CharReader chars(text, false);
+  auto each = [&](auto&& fn) { chars.Each(0, text.size(), fn); };
+  PaintLine(dc, font, pen, x, y, pen.Width(each), each);
   if (saved) dc.RestoreDC(saved);
 }
 
@@ -251,45 +325,23 @@ Tabs MakeTabs(const Font& font, std::span<const int> stops, int origin) {
 
 TSize GetTabbedTextExtent(const Font& font, std::string_view text, std::span<const int> tabStops) {
   const Tabs tabs = MakeTabs(font, tabStops, 0);
-  RunBuilder b(font, tabs);
-  for (char32_t c : Decode(text)) b.Add(c, false);
-  return {b.Width(), font.Metrics().Height};
+  const CharReader chars(text, false);
+  return {Pen(font, tabs).Width([&](auto&& fn) { chars.Each(0, text.size(), fn); }),
+          font.Metrics().Height};
 }
 
 TSize TabbedTextOut(Dc& dc, const Font& font, int x, int y, std::string_view text,
                     std::span<const int> tabStops, int tabOrigin) {
   const Tabs tabs = MakeTabs(font, tabStops, x - tabOrigin);
-  RunBuilder b(font, tabs);
-  for (char32_t c : Decode(text)) b.Add(c, false);
-  PaintRun(dc, font, x, y, b.Run(), b.Width());
-  return {b.Width(), font.Metrics().Height};
+  const Pen pen(font, tabs);
+  const CharReader chars(text, false);
+  auto each = [&](auto&& fn) { chars.Each(0, text.size(), fn); };
+  const int width = pen.Width(each);
+  PaintLine(dc, font, pen, x, y, width, each);
+  return {width, font.Metrics().Height};
 }
 
 // --- 4. DrawText ------------------------------------------------------------
-
-namespace {
-
-struct Ch {
-  char32_t c;
-  bool underline;
-};
-
-std::vector<Ch> StripPrefixes(const std::vector<char32_t>& in, bool prefixes) {
-  std::vector<Ch> out;
-  out.reserve(in.size());
-  for (std::size_t i = 0; i < in.size(); ++i) {
-    if (prefixes && in[i] == U'&') {
-      if (i + 1 == in.size()) break;  // a trailing '&' shows nothing
-      ++i;
-      out.push_back({in[i], in[i] != U'&'});
-      continue;
-    }
-    out.push_back({in[i], false});
-  }
-  return out;
-}
-
-}  // namespace
 
 int DrawText(Dc& dc, const Font& font, std::string_view text, TRect& rect, unsigned format) {
   Tabs tabs;
@@ -300,8 +352,9 @@ int DrawText(Dc& dc, const Font& font, std::string_view text, TRect& rect, unsig
     format &= ~0xFF00u;
   }
   tabs.defaultStep = std::max(1, tabChars * font.Metrics().AveCharWidth);
+  const Pen pen(font, tabs);
 
-  const std::vector<Ch> chars = StripPrefixes(Decode(text), !(format & DT_NOPREFIX));
+  const CharReader chars(text, !(format & DT_NOPREFIX));
   const bool single = format & DT_SINGLELINE;
   const bool wrap = (format & DT_WORDBREAK) && !single;
   const std::int64_t limit = std::int64_t{std::max(0, rect.Width())} << 6;
@@ -321,19 +374,17 @@ int DrawText(Dc& dc, const Font& font, std::string_view text, TRect& rect, unsig
 
   // Lines are painted (or measured) as they are laid out, so that no line
   // list grows with the text; only single lines are placed vertically,
-  // and they are laid out before anything is painted anyway.
+  // and they are laid out before anything is painted anyway. A line is
+  // the characters between two positions of the text.
   std::int64_t lineCount = 0;
   int widest = 0;
   auto emit = [&](std::size_t from, std::size_t to) {
     const std::int64_t y = top + lineCount * lineH;
     ++lineCount;
-    RunBuilder b(font, tabs);
     const bool visible = !measureOnly && y < clip.Bottom && y + lineH > clip.Top;
     if (!measureOnly && !visible) return;
-    for (std::size_t k = from; k < to; ++k) {
-      if (chars[k].c != U'\n' && chars[k].c != U'\r') b.Add(chars[k].c, chars[k].underline);
-    }
-    const int width = b.Width();
+    auto each = [&](auto&& fn) { chars.Each(from, to, fn); };
+    const int width = pen.Width(each);
     widest = std::max(widest, width);
     if (measureOnly) return;
     int x = rect.Left;
@@ -342,55 +393,77 @@ int DrawText(Dc& dc, const Font& font, std::string_view text, TRect& rect, unsig
     } else if (format & DT_RIGHT) {
       x = rect.Right - width;
     }
-    PaintRun(dc, font, x, static_cast<int>(y), b.Run(), width);
+    PaintLine(dc, font, pen, x, static_cast<int>(y), width, each);
+  };
+  // Whether the character at `pos` is a space (moving `pos` past it if so).
+  auto space = [&](std::size_t& pos) {
+    std::size_t q = pos;
+    Ch ch{};
+    if (!chars.Read(q, ch) || ch.c != U' ') return false;
+    pos = q;
+    return true;
   };
 
   // Paragraphs split at line breaks; with DT_WORDBREAK each is filled
   // greedily: a word that would pass the right edge starts a new line,
   // and the spaces at the break belong to neither line.
-  const RunBuilder measure(font, tabs);
   std::size_t i = 0;
   while (true) {
-    std::size_t end = i;
-    while (end < chars.size() && (single || (chars[end].c != U'\n' && chars[end].c != U'\r')))
-      ++end;
+    // The paragraph runs from i to end; `next` is where the following one
+    // starts, or npos when this one ends the text.
+    std::size_t end = i, next = std::string_view::npos;
+    for (Ch ch{};;) {
+      std::size_t q = end;
+      if (!chars.Read(q, ch)) break;
+      if (!single && (ch.c == U'\n' || ch.c == U'\r')) {
+        // CR LF counts as one break.
+        std::size_t lf = q;
+        Ch after{};
+        if (ch.c == U'\r' && chars.Read(lf, after) && after.c == U'\n') q = lf;
+        next = q;
+        break;
+      }
+      end = q;
+    }
     if (!wrap) {
       emit(i, end);
     } else {
-      std::size_t lineStart = i, k = i;
-      std::int64_t pen = 0;
+      // k is at a word (or the paragraph end); the spaces before it were
+      // already added to at if the line is not empty. lastWordEnd is where
+      // the line's last word ends, so a break drops the spaces after it.
+      std::size_t lineStart = i, k = i, lastWordEnd = i;
+      std::int64_t at = 0;
       while (true) {
-        // k is at a word (or the paragraph end); the spaces before it were
-        // already added to pen if the line is not empty.
         std::size_t w = k;
-        std::int64_t p = pen;
-        while (w < end && chars[w].c != U' ') p = measure.Step(p, chars[w++].c);
+        std::int64_t p = at;
+        for (Ch ch{}; w < end;) {
+          std::size_t q = w;
+          if (!chars.Read(q, ch) || ch.c == U' ') break;
+          p = pen.Step(p, ch.c);
+          w = q;
+        }
         if (p > limit && k > lineStart) {
-          // Break before this word; trailing spaces of the line are dropped.
-          std::size_t lineEnd = k;
-          while (lineEnd > lineStart && chars[lineEnd - 1].c == U' ') --lineEnd;
-          emit(lineStart, lineEnd);
-          lineStart = k;
-          pen = 0;
+          emit(lineStart, lastWordEnd);
+          lineStart = lastWordEnd = k;
+          at = 0;
           continue;
         }
-        pen = p;
+        at = p;
+        lastWordEnd = w;
         if (w >= end) {
           emit(lineStart, end);
           break;
         }
         k = w;
-        while (k < end && chars[k].c == U' ') pen = measure.Step(pen, chars[k++].c);
+        for (std::size_t q = k; k < end && space(q); k = q) at = pen.Step(at, U' ');
         if (k >= end) {
           emit(lineStart, end);
           break;
         }
       }
     }
-    if (end >= chars.size()) break;
-    // CR LF counts as one break.
-    i = end +
-        ((chars[end].c == U'\r' && end + 1 < chars.size() && chars[end + 1].c == U'\n') ? 2 : 1);
+    if (next == std::string_view::npos) break;
+    i = next;
   }
   if (saved) dc.RestoreDC(saved);
 

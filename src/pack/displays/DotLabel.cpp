@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "quorvelkit/classes/Registry.h"
 #include "quorvelkit/controls/Publish.h"
 #include "quorvelkit/rtl/CodePage.h"
 
@@ -14,9 +13,6 @@ namespace {
 
 // Posted to a label whose replaced cells can now be freed.
 constexpr std::uint32_t kFreeRetiredCells = WM_USER + 0x3D1;
-
-[[maybe_unused]] const bool g_registered =
-    (RegisterClasses({TqkDotLabel::ClassInfo(), TqkDotClock::ClassInfo()}), true);
 
 }  // namespace
 

@@ -3,15 +3,10 @@
 
 #include <algorithm>
 
-#include "quorvelkit/classes/Registry.h"
 #include "quorvelkit/controls/Publish.h"
 #include "quorvelkit/pack/frame/Conventions.h"
 
 namespace qk {
-
-namespace {
-[[maybe_unused]] const bool g_registered = (RegisterClass<TqkDotSegment>(), true);
-}  // namespace
 
 const TTypeInfo* qkDotStyleType() {
   static const TTypeInfo* type = EnumType("qkDotStyle", {"qkdsDot", "qkdsRect", "qkdsRound"});

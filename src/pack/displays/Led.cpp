@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 
-#include "quorvelkit/classes/Registry.h"
 #include "quorvelkit/controls/Publish.h"
 #include "quorvelkit/pack/frame/Offscreen.h"
 #include "quorvelkit/pack/frame/Steel.h"
@@ -26,8 +25,6 @@ constexpr std::array<LedColors, 8> kLedColors = {{
     {clAqua, clTeal},
     {clWhite, clGray},
 }};
-
-[[maybe_unused]] const bool g_registered = (RegisterClass<TqLed>(), true);
 
 }  // namespace
 

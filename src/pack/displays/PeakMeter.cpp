@@ -6,16 +6,11 @@
 #include <cmath>
 #include <limits>
 
-#include "quorvelkit/classes/Registry.h"
 #include "quorvelkit/controls/Publish.h"
 #include "quorvelkit/pack/frame/Conventions.h"
 #include "quorvelkit/pack/frame/Offscreen.h"
 
 namespace qk {
-
-namespace {
-[[maybe_unused]] const bool g_registered = (RegisterClass<TqkPeakOmeter>(), true);
-}  // namespace
 
 const TTypeInfo* qkpOrientationType() {
   static const TTypeInfo* type = EnumType("qkpOrientation", {"qkpVertical", "qkpHorizontal"});

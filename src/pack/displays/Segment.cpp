@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 
-#include "quorvelkit/classes/Registry.h"
 #include "quorvelkit/controls/Publish.h"
 
 namespace qk {
@@ -65,8 +64,6 @@ std::array<TqSegmentSet, 224>& Glyphs() {
   static std::array<TqSegmentSet, 224> table = kInitialGlyphs;
   return table;
 }
-
-[[maybe_unused]] const bool g_registered = (RegisterClass<TqSegment>(), true);
 
 constexpr TqSegmentSet kDots = (TqSegmentSet{1} << 15) | (TqSegmentSet{1} << 16);
 

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "quorvelkit/classes/Registry.h"
 #include "quorvelkit/controls/Application.h"
 #include "quorvelkit/controls/Publish.h"
 #include "quorvelkit/rtl/CodePage.h"
@@ -17,9 +16,6 @@ namespace {
 // Posted to the label to free the digits a rebuild replaced while one of
 // them was still delivering a mouse event.
 constexpr std::uint32_t kFreeRetiredDigits = WM_USER + 0x5E6;
-
-[[maybe_unused]] const bool g_registered =
-    (RegisterClasses({TqSegmentLabel::ClassInfo(), TqSegmentClock::ClassInfo()}), true);
 
 const TTypeInfo* ByteType() {
   return SubrangeType("Byte", 0, 255);

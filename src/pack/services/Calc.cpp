@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "quorvelkit/classes/Registry.h"
 #include "quorvelkit/pack/services/MathHelpers.h"
 #include "quorvelkit/rtl/CodePage.h"
 #include "quorvelkit/rtl/Exceptions.h"
@@ -15,9 +14,6 @@
 namespace qk {
 
 namespace {
-
-// Form files name the class, so the reader must find it.
-[[maybe_unused]] const bool g_registered = (RegisterClass<TqCalc>(), true);
 
 constexpr std::size_t kMaxExpression = 254;
 constexpr char kEndMarker = '\r';

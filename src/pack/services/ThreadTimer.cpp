@@ -9,14 +9,9 @@
 #include <sys/prctl.h>
 #endif
 
-#include "quorvelkit/classes/Registry.h"
 #include "quorvelkit/controls/Application.h"
 
 namespace qk {
-
-namespace {
-[[maybe_unused]] const bool g_registered = (RegisterClass<TqkTimer>(), true);
-}  // namespace
 
 const TTypeInfo* ThreadPriorityType() {
   static const TTypeInfo* type = EnumType(

@@ -2,31 +2,20 @@
 // registers carried over, --format and bad arguments.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
+
+#include "common/RunProgram.h"
 
 namespace {
 
-const std::string kProgram = std::string(QK_BINARY_DIR) + "/apps/qkcalc/qkcalc";
+const std::string kProgram = qk::test::AppPath("qkcalc", "qkcalc");
 
 // Runs qkcalc with args on input; returns its standard output and exit code.
 std::string RunQkCalc(const std::string& args, const std::string& input, int& status) {
-  const std::string in =
-      std::string(QK_BINARY_DIR) + "/qkcalc_input_" + std::to_string(::getpid()) + ".txt";
-  std::ofstream(in, std::ios::binary) << input;
-  std::FILE* p = ::popen((kProgram + " " + args + " < " + in + " 2>/dev/null").c_str(), "r");
-  std::string out;
-  char buf[256];
-  std::size_t n = 0;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  status = WEXITSTATUS(::pclose(p));
-  std::filesystem::remove(in);
-  return out;
+  qk::test::TProgramResult r = qk::test::RunProgram(kProgram, args, input, false);
+  status = r.status;
+  return r.output;
 }
 
 class QkCalc : public ::testing::Test {

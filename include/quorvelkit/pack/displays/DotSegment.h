@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "quorvelkit/controls/WinControl.h"
+#include "quorvelkit/pack/Registration.h"
 
 namespace qk {
 

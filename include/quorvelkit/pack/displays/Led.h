@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "quorvelkit/controls/Timer.h"
+#include "quorvelkit/pack/Registration.h"
 #include "quorvelkit/pack/frame/Conventions.h"
 
 namespace qk {

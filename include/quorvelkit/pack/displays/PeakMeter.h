@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "quorvelkit/pack/Registration.h"
 #include "quorvelkit/pack/displays/DotSegment.h"
 
 namespace qk {

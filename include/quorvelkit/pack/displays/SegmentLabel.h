@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "quorvelkit/pack/Registration.h"
 #include "quorvelkit/pack/displays/Segment.h"
 #include "quorvelkit/pack/services/ThreadTimer.h"
 #include "quorvelkit/rtl/DateTime.h"

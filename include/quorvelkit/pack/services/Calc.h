@@ -9,6 +9,7 @@
 #include <string>
 
 #include "quorvelkit/classes/Component.h"
+#include "quorvelkit/pack/Registration.h"
 
 namespace qk {
 

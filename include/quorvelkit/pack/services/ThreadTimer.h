@@ -10,6 +10,7 @@
 
 #include "quorvelkit/classes/Component.h"
 #include "quorvelkit/classes/Thread.h"
+#include "quorvelkit/pack/Registration.h"
 
 namespace qk {
 
