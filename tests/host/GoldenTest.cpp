@@ -3,6 +3,7 @@
 #include "host/support/HostFixture.h"
 #include "quorvelkit/controls/CheckBox.h"
 #include "quorvelkit/controls/ComboBox.h"
+#include "quorvelkit/controls/Header.h"
 
 namespace qk::test {
 namespace {
@@ -205,6 +206,19 @@ TEST_F(GoldenTest, OpenMenuWithASubmenu) {
   menu->HandleKey(VK_RIGHT);
   EXPECT_TRUE(ScreenMatches("menu-submenu", 260, 150));
   menu->CloseMenu();
+}
+
+TEST_F(GoldenTest, Headers) {
+  form->SetClientSize(220, 60);
+  auto* control = new THeaderControl(form);
+  control->SetParent(form);
+  control->AddSection("Name", 90);
+  control->AddSection("Size", 50)->Alignment = taRightJustify;
+  control->SectionsChanged();
+  auto* header = Put<THeader>(0, 30, 220, 25);
+  for (const char* s : {"Left", "Middle", "Right"}) header->Sections()->Add(s);
+  header->SetSectionWidth(1, 100);
+  EXPECT_TRUE(Matches("headers"));
 }
 
 TEST_F(GoldenTest, ComboBoxesClosedAndOpen) {
