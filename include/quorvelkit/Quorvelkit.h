@@ -71,6 +71,7 @@
 #include "quorvelkit/controls/ComboBox.h"
 #include "quorvelkit/controls/Controls.h"
 #include "quorvelkit/controls/ExtCtrls.h"
+#include "quorvelkit/controls/FileCtrl.h"
 #include "quorvelkit/controls/Forms.h"
 #include "quorvelkit/controls/GraphicsBridge.h"
 #include "quorvelkit/controls/Header.h"

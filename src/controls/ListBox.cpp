@@ -465,7 +465,14 @@ void TCustomListBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, in
     int index = ItemAtPos({X, Y}, true);
     m_selecting = index >= 0;
     bool toggle = Shift.Contains(ssCtrl) || (m_multiSelect && !m_extendedSelect);
-    UserSelect(index, Shift.Contains(ssShift), toggle);
+    // The second press of a double click keeps the selection and reports
+    // the double click (the list box takes clicks as selections, so the
+    // control's own click events are off).
+    if (Shift.Contains(ssDouble)) {
+      if (index >= 0) DblClick();
+    } else {
+      UserSelect(index, Shift.Contains(ssShift), toggle);
+    }
   }
   if (!alive.expired()) TCustomControl::MouseDown(Button, Shift, X, Y);
 }
@@ -583,7 +590,6 @@ void TCustomListBox::Paint() {
     c->Handle()->IntersectClipRect(l.items.Left, l.items.Top, l.items.Right, l.items.Bottom);
     c->Brush()->SetColor(Color());
     c->FillRect(l.items);
-    int x = l.items.Left + 2 - m_horzPos;
     for (int i = m_topIndex; i < m_items->Count(); ++i) {
       TRect ir = ItemRect(i);
       if (ir.Top >= l.items.Bottom) break;
@@ -592,11 +598,7 @@ void TCustomListBox::Paint() {
       c->Font()->SetColor(selected ? clHighlightText : Font()->Color());
       c->FillRect(ir);
       c->Brush()->SetStyle(bsClear);
-      if (m_tabStops.empty()) {
-        c->TextOut(x, ir.Top, (*m_items)[i]);
-      } else {
-        c->TabbedTextOut(x, ir.Top, (*m_items)[i], m_tabStops, x);
-      }
+      DrawItem(*c, i, {ir.Left - m_horzPos, ir.Top, ir.Right, ir.Bottom}, selected);
       c->Brush()->SetStyle(bsSolid);
       if (i == m_itemIndex && Focused()) c->DrawFocusRect(ir);
     }
@@ -607,6 +609,16 @@ void TCustomListBox::Paint() {
     // The square where the two bars meet.
     c->Brush()->SetColor(clBtnFace);
     c->FillRect({m_hbar.Bounds().Right, m_vbar.Bounds().Bottom, m_vbar.Bounds().Right, m_hbar.Bounds().Bottom});
+  }
+}
+
+void TCustomListBox::DrawItem(TCanvas& c, int Index, TRect Rect, bool Selected) {
+  (void)Selected;
+  int x = Rect.Left + 2;
+  if (m_tabStops.empty()) {
+    c.TextOut(x, Rect.Top, (*m_items)[Index]);
+  } else {
+    c.TabbedTextOut(x, Rect.Top, (*m_items)[Index], m_tabStops, x);
   }
 }
 

@@ -1,8 +1,12 @@
 // Golden images of the standard controls, rendered through the headless
 // host. QK_UPDATE_GOLDEN=1 rewrites them (look at each before committing).
+#include <filesystem>
+#include <fstream>
+
 #include "host/support/HostFixture.h"
 #include "quorvelkit/controls/CheckBox.h"
 #include "quorvelkit/controls/ComboBox.h"
+#include "quorvelkit/controls/FileCtrl.h"
 #include "quorvelkit/controls/Header.h"
 
 namespace qk::test {
@@ -219,6 +223,28 @@ TEST_F(GoldenTest, Headers) {
   for (const char* s : {"Left", "Middle", "Right"}) header->Sections()->Add(s);
   header->SetSectionWidth(1, 100);
   EXPECT_TRUE(Matches("headers"));
+}
+
+TEST_F(GoldenTest, FileSystemLists) {
+  // A fixed tree at a fixed place, so that the path lines are the same on
+  // every machine; it is made again as needed and never changes.
+  namespace fs = std::filesystem;
+  fs::path tree = "/tmp/qk-golden-tree";
+  fs::create_directories(tree / "Pictures");
+  fs::create_directories(tree / "Sounds");
+  for (const char* f : {"readme.txt", "logo.bmp", "tune.wav"}) {
+    if (!fs::exists(tree / f)) std::ofstream(tree / f) << "x";
+  }
+  form->SetClientSize(300, 130);
+  auto* drive = Put<TDriveComboBox>(5, 5, 140, 0);
+  auto* dirs = Put<TDirectoryListBox>(5, 32, 140, 93);
+  auto* files = Put<TFileListBox>(155, 32, 140, 93);
+  files->SetShowGlyphs(true);
+  files->SetFileType({ftNormal, ftDirectory});
+  dirs->SetFileList(files);
+  drive->SetDirList(dirs);
+  dirs->SetDirectory(tree.string());
+  EXPECT_TRUE(Matches("filectrl"));
 }
 
 TEST_F(GoldenTest, ComboBoxesClosedAndOpen) {

@@ -378,6 +378,11 @@ class TCustomListBox : public TCustomControl {
  protected:
   // The window styles of the list box; WS_HSCROLL adds the horizontal bar.
   virtual void CreateParams(TCreateParams& Params) const;
+  // Draws one line's content in Rect (its left edge moved by the
+  // horizontal scroll); the background and the colours for the selection
+  // are set already, the brush is clear. The default draws the text at
+  // the tab stops.
+  virtual void DrawItem(TCanvas& c, int Index, TRect Rect, bool Selected);
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseMove(TShiftState Shift, int X, int Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
