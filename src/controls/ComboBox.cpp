@@ -420,17 +420,8 @@ void TComboBox::KeyPress(char& Key) {
   TCustomControl::KeyPress(Key);
   if (alive.expired() || m_style != csDropDownList) return;
   // A character chooses the next line that starts with it.
-  if (static_cast<unsigned char>(Key) <= ' ') return;
-  int n = m_items->Count();
-  char want = static_cast<char>(std::tolower(static_cast<unsigned char>(Key)));
-  for (int step = 1; step <= n; ++step) {
-    int i = (std::max(0, m_itemIndex) + step) % n;
-    const std::string& s = (*m_items)[i];
-    if (!s.empty() && std::tolower(static_cast<unsigned char>(s[0])) == want) {
-      Choose(i);
-      return;
-    }
-  }
+  int i = detail::NextLineStartingWith(*m_items, m_itemIndex, Key);
+  if (i >= 0) Choose(i);
 }
 
 void TComboBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {

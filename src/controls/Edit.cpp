@@ -572,24 +572,12 @@ void TMemo::Dispatch(TMessage& m) {
     return;
   }
   bool vertical = m.Msg == WM_VSCROLL;
-  TScrollBarPart& bar = vertical ? m_vbar : m_hbar;
   int line = vertical ? 1 : std::max(1, detail::MeasureCanvas(Font()).TextWidth("x"));
   int page = vertical ? VisibleRows() : std::max(1, TextArea().Width());
-  std::int64_t at = vertical ? m_topRow : m_scrollX;
-  switch (LoWord(m.WParam)) {
-    case SB_LINEUP: at -= line; break;
-    case SB_LINEDOWN: at += line; break;
-    case SB_PAGEUP: at -= page; break;
-    case SB_PAGEDOWN: at += page; break;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: at = bar.ExactPosition(HiWord(m.WParam)); break;
-    case SB_TOP: at = 0; break;
-    case SB_BOTTOM: at = bar.MaxPosition(); break;
-    default: return;
-  }
-  int v = static_cast<int>(std::clamp<std::int64_t>(at, 0, bar.MaxPosition()));
+  int v = ScrollRequest(vertical ? m_vbar : m_hbar, m.WParam, vertical ? m_topRow : m_scrollX, line, page);
+  if (v < 0) return;
   (vertical ? m_topRow : m_scrollX) = v;
-  bar.SetPosition(v);
+  (vertical ? m_vbar : m_hbar).SetPosition(v);
   Invalidate();
 }
 
@@ -611,22 +599,12 @@ void TMemo::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
 }
 
 void TMemo::MouseMove(TShiftState Shift, int X, int Y) {
-  if (m_vbar.Tracking() || m_hbar.Tracking()) {
-    std::weak_ptr<void> alive = AliveToken();
-    m_vbar.MouseMove({X, Y});
-    if (!alive.expired()) m_hbar.MouseMove({X, Y});
-    return;
-  }
+  if (ForwardScrollMouse(*this, m_vbar, m_hbar, {X, Y}, false)) return;
   TCustomEdit::MouseMove(Shift, X, Y);
 }
 
 void TMemo::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  if (Button == mbLeft && (m_vbar.Tracking() || m_hbar.Tracking())) {
-    std::weak_ptr<void> alive = AliveToken();
-    if (m_vbar.Tracking()) m_vbar.MouseUp({X, Y});
-    if (!alive.expired() && m_hbar.Tracking()) m_hbar.MouseUp({X, Y});
-    return;
-  }
+  if (Button == mbLeft && ForwardScrollMouse(*this, m_vbar, m_hbar, {X, Y}, true)) return;
   TCustomEdit::MouseUp(Button, Shift, X, Y);
 }
 

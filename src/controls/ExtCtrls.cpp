@@ -407,20 +407,8 @@ void TScrollBox::Dispatch(TMessage& m) {
   LayoutBars();
   bool vertical = m.Msg == WM_VSCROLL;
   TScrollBarPart& bar = vertical ? m_vbar : m_hbar;
-  std::int64_t at = vertical ? m_scroll.Y : m_scroll.X;
-  int page = std::max(1, bar.PageSize());
-  switch (LoWord(m.WParam)) {
-    case SB_LINEUP: at -= 8; break;
-    case SB_LINEDOWN: at += 8; break;
-    case SB_PAGEUP: at -= page; break;
-    case SB_PAGEDOWN: at += page; break;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: at = bar.ExactPosition(HiWord(m.WParam)); break;
-    case SB_TOP: at = 0; break;
-    case SB_BOTTOM: at = bar.MaxPosition(); break;
-    default: return;
-  }
-  int v = static_cast<int>(std::clamp<std::int64_t>(at, 0, bar.MaxPosition()));
+  int v = ScrollRequest(bar, m.WParam, vertical ? m_scroll.Y : m_scroll.X, 8, std::max(1, bar.PageSize()));
+  if (v < 0) return;
   ScrollTo(vertical ? TPoint{m_scroll.X, v} : TPoint{v, m_scroll.Y});
 }
 
@@ -437,22 +425,12 @@ void TScrollBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
 }
 
 void TScrollBox::MouseMove(TShiftState Shift, int X, int Y) {
-  if (m_vbar.Tracking() || m_hbar.Tracking()) {
-    std::weak_ptr<void> alive = AliveToken();
-    m_vbar.MouseMove({X, Y});
-    if (!alive.expired()) m_hbar.MouseMove({X, Y});
-    return;
-  }
+  if (ForwardScrollMouse(*this, m_vbar, m_hbar, {X, Y}, false)) return;
   TWinControl::MouseMove(Shift, X, Y);
 }
 
 void TScrollBox::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  if (Button == mbLeft && (m_vbar.Tracking() || m_hbar.Tracking())) {
-    std::weak_ptr<void> alive = AliveToken();
-    if (m_vbar.Tracking()) m_vbar.MouseUp({X, Y});
-    if (!alive.expired() && m_hbar.Tracking()) m_hbar.MouseUp({X, Y});
-    return;
-  }
+  if (Button == mbLeft && ForwardScrollMouse(*this, m_vbar, m_hbar, {X, Y}, true)) return;
   TWinControl::MouseUp(Button, Shift, X, Y);
 }
 

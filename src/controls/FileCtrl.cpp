@@ -158,9 +158,7 @@ void TFileListBox::SetShowGlyphs(bool v) {
 }
 
 void TFileListBox::SetFileEdit(TEdit* v) {
-  if (m_fileEdit) m_fileEdit->RemoveFreeNotification(this);
-  m_fileEdit = v;
-  if (v) v->FreeNotification(this);
+  detail::SetLink(*this, m_fileEdit, v);
   UpdateFileEdit();
 }
 
@@ -301,16 +299,12 @@ void TDirectoryListBox::SetDirectory(const std::string& v) {
 }
 
 void TDirectoryListBox::SetFileList(TFileListBox* v) {
-  if (m_fileList) m_fileList->RemoveFreeNotification(this);
-  m_fileList = v;
-  if (v) v->FreeNotification(this);
+  detail::SetLink(*this, m_fileList, v);
   if (!ComponentState().Contains(csLoading)) UpdateLinks();
 }
 
 void TDirectoryListBox::SetDirLabel(TLabel* v) {
-  if (m_dirLabel) m_dirLabel->RemoveFreeNotification(this);
-  m_dirLabel = v;
-  if (v) v->FreeNotification(this);
+  detail::SetLink(*this, m_dirLabel, v);
   if (!ComponentState().Contains(csLoading)) UpdateLinks();
 }
 
@@ -444,9 +438,7 @@ void TDriveComboBox::SetDrive(const std::string& v) {
 }
 
 void TDriveComboBox::SetDirList(TDirectoryListBox* v) {
-  if (m_dirList) m_dirList->RemoveFreeNotification(this);
-  m_dirList = v;
-  if (v) v->FreeNotification(this);
+  detail::SetLink(*this, m_dirList, v);
 }
 
 void TDriveComboBox::Notification(TComponent* AComponent, TOperation Operation) {

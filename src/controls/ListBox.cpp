@@ -67,6 +67,20 @@ void TListBoxStrings::Assign(const TStringList& source) {
 void TListBoxStrings::BeginUpdate() { m_owner.BeginUpdate(); }
 void TListBoxStrings::EndUpdate() { m_owner.EndUpdate(); }
 
+namespace detail {
+int NextLineStartingWith(const TStringList& lines, int from, char key) {
+  int n = lines.Count();
+  if (static_cast<unsigned char>(key) <= ' ' || n == 0) return -1;
+  char want = static_cast<char>(std::tolower(static_cast<unsigned char>(key)));
+  for (int step = 1; step <= n; ++step) {
+    int i = (std::max(0, from) + step) % n;
+    const std::string& s = lines[i];
+    if (!s.empty() && std::tolower(static_cast<unsigned char>(s[0])) == want) return i;
+  }
+  return -1;
+}
+}  // namespace detail
+
 // --- TCustomListBox
 
 TCustomListBox::TCustomListBox(TComponent* AOwner)
@@ -202,23 +216,11 @@ void TCustomListBox::EnsureVisible(int index) {
   else if (index >= m_topIndex + rows) SetTopIndex(index - rows + 1);
 }
 
-void TCustomListBox::Scroll(bool vertical, unsigned code, unsigned pos) {
-  TScrollBarPart& bar = vertical ? m_vbar : m_hbar;
+void TCustomListBox::Scroll(bool vertical, WPARAM request) {
   int line = vertical ? 1 : std::max(1, detail::MeasureCanvas(Font()).TextWidth("x"));
   int page = vertical ? std::max(1, VisibleItems()) : std::max(1, ItemsRect().Width());
-  std::int64_t at = vertical ? m_topIndex : m_horzPos;
-  switch (code) {
-    case SB_LINEUP: at -= line; break;
-    case SB_LINEDOWN: at += line; break;
-    case SB_PAGEUP: at -= page; break;
-    case SB_PAGEDOWN: at += page; break;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: at = bar.ExactPosition(pos); break;
-    case SB_TOP: at = 0; break;
-    case SB_BOTTOM: at = bar.MaxPosition(); break;
-    default: return;
-  }
-  int v = static_cast<int>(std::clamp<std::int64_t>(at, 0, bar.MaxPosition()));
+  int v = ScrollRequest(vertical ? m_vbar : m_hbar, request, vertical ? m_topIndex : m_horzPos, line, page);
+  if (v < 0) return;
   if (vertical) {
     SetTopIndex(v);
   } else if (v != m_horzPos) {
@@ -384,7 +386,7 @@ void TCustomListBox::Dispatch(TMessage& m) {
       break;
     case LB_GETHORIZONTALEXTENT: m.Result = m_horzExtent; return;
     case WM_HSCROLL:
-    case WM_VSCROLL: Scroll(m.Msg == WM_VSCROLL, LoWord(m.WParam), HiWord(m.WParam)); return;
+    case WM_VSCROLL: Scroll(m.Msg == WM_VSCROLL, m.WParam); return;
     default: TCustomControl::Dispatch(m); return;
   }
   // Every change of the lines, the selection or the scroll position lands here.
@@ -479,10 +481,8 @@ void TCustomListBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, in
 
 void TCustomListBox::MouseMove(TShiftState Shift, int X, int Y) {
   std::weak_ptr<void> alive = AliveToken();
-  if (m_vbar.Tracking() || m_hbar.Tracking()) {
-    m_vbar.MouseMove({X, Y});
-    if (!alive.expired()) m_hbar.MouseMove({X, Y});
-  } else if (m_selecting && Shift.Contains(ssLeft) && MouseCapture()) {
+  bool bars = ForwardScrollMouse(*this, m_vbar, m_hbar, {X, Y}, false);
+  if (!bars && m_selecting && Shift.Contains(ssLeft) && MouseCapture()) {
     // Dragging with the button down moves the selection (a multiple one
     // grows from its anchor), scrolling at the edges.
     TRect items = ItemsRect();
@@ -499,10 +499,7 @@ void TCustomListBox::MouseMove(TShiftState Shift, int X, int Y) {
 void TCustomListBox::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
   std::weak_ptr<void> alive = AliveToken();
   m_selecting = false;
-  if (Button == mbLeft) {
-    if (m_vbar.Tracking()) m_vbar.MouseUp({X, Y});
-    if (!alive.expired() && m_hbar.Tracking()) m_hbar.MouseUp({X, Y});
-  }
+  if (Button == mbLeft) ForwardScrollMouse(*this, m_vbar, m_hbar, {X, Y}, true);
   if (!alive.expired()) TCustomControl::MouseUp(Button, Shift, X, Y);
 }
 
@@ -524,7 +521,7 @@ void TCustomListBox::KeyDown(std::uint16_t& Key, TShiftState Shift) {
     case VK_END: to = last; break;
     case VK_LEFT:
     case VK_RIGHT:
-      if (m_hbar.Visible()) Scroll(false, Key == VK_LEFT ? SB_LINEUP : SB_LINEDOWN, 0);
+      if (m_hbar.Visible()) Scroll(false, Key == VK_LEFT ? SB_LINEUP : SB_LINEDOWN);
       return;
     default: return;
   }
@@ -548,17 +545,8 @@ void TCustomListBox::KeyPress(char& Key) {
     return;
   }
   // A character jumps to the next line that starts with it.
-  if (static_cast<unsigned char>(Key) <= ' ' || m_items->Count() == 0) return;
-  int n = m_items->Count();
-  char want = static_cast<char>(std::tolower(static_cast<unsigned char>(Key)));
-  for (int step = 1; step <= n; ++step) {
-    int i = (std::max(0, m_itemIndex) + step) % n;
-    const std::string& s = (*m_items)[i];
-    if (!s.empty() && std::tolower(static_cast<unsigned char>(s[0])) == want) {
-      UserSelect(i, false, false);
-      return;
-    }
-  }
+  int i = detail::NextLineStartingWith(*m_items, m_itemIndex, Key);
+  if (i >= 0) UserSelect(i, false, false);
 }
 
 void TCustomListBox::WMMouseWheel(TMessage& m) {

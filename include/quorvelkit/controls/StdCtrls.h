@@ -403,7 +403,7 @@ class TCustomListBox : public TCustomControl {
   Layout Measure() const;
   void UpdateScrollBars();
   void EnsureVisible(int index);
-  void Scroll(bool vertical, unsigned code, unsigned pos);
+  void Scroll(bool vertical, WPARAM request);
   // The user moved to `index` by mouse or key, with the shift state saying
   // how a multiple selection grows (`toggle`: Ctrl or a plain multiple list).
   void UserSelect(int index, bool range, bool toggle);
