@@ -262,11 +262,13 @@ TCustomRadioGroup::TCustomRadioGroup(TComponent* AOwner)
   };
 }
 
-TCustomRadioGroup::~TCustomRadioGroup() {
-  m_items->OnChange = nullptr;
-  // The buttons are owned by the group and go with it; stop their
-  // handlers from reaching back while they do.
-  for (TRadioButton* b : m_buttons) b->OnClick = nullptr;
+// The buttons are owned by the group: they are gone (and have left
+// m_buttons through Notification) before this runs.
+TCustomRadioGroup::~TCustomRadioGroup() { m_items->OnChange = nullptr; }
+
+void TCustomRadioGroup::Notification(TComponent* AComponent, TOperation Operation) {
+  TCustomGroupBox::Notification(AComponent, Operation);
+  if (Operation == opRemove) std::erase(m_buttons, AComponent);
 }
 
 void TCustomRadioGroup::SetItemIndex(int v) {
