@@ -22,6 +22,7 @@ install(EXPORT QuorvelkitTargets NAMESPACE Quorvelkit::
 # The programs go to bin/ when they are built.
 foreach(app quorvelkit-gallery quorvelkit-view replay qkcalc)
   if(TARGET ${app})
+    set_target_properties(${app} PROPERTIES INSTALL_RPATH "$ORIGIN/../${CMAKE_INSTALL_LIBDIR}")
     install(TARGETS ${app} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT Runtime)
   endif()
 endforeach()

@@ -2,6 +2,7 @@
 # every source under src/NAME (minus the paths matching EXCLUDE), linked
 # publicly to the given lower layers and third-party targets.
 #
+# The headers need C++20, which the targets pass on to whoever links them.
 # Every layer is a target qk_NAME, reachable in the build as qk::NAME and as
 # Quorvelkit::NAME (the name an installed package gives it, so a project that
 # adds Quorvelkit as a subdirectory links the same names). The files are
@@ -31,10 +32,13 @@ function(qk_layer name)
     target_include_directories(qk_${name} PUBLIC ${include_dirs}
                                PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
     target_link_libraries(qk_${name} PUBLIC ${L_UNPARSED_ARGUMENTS})
+    target_compile_features(qk_${name} PUBLIC cxx_std_20)
     set_target_properties(qk_${name} PROPERTIES
         OUTPUT_NAME quorvelkit_${name}
         VERSION ${PROJECT_VERSION}.0
-        SOVERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR})
+        SOVERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}
+        # Installed shared layers find the layers below them beside themselves.
+        INSTALL_RPATH "$ORIGIN")
     get_target_property(type qk_${name} TYPE)
     if(type STREQUAL "SHARED_LIBRARY")
       target_link_options(qk_${name} PRIVATE
@@ -48,6 +52,7 @@ function(qk_layer name)
     add_library(qk_${name} INTERFACE)
     target_include_directories(qk_${name} INTERFACE ${include_dirs})
     target_link_libraries(qk_${name} INTERFACE ${L_UNPARSED_ARGUMENTS})
+    target_compile_features(qk_${name} INTERFACE cxx_std_20)
   endif()
   set_target_properties(qk_${name} PROPERTIES EXPORT_NAME ${name})
   set_property(GLOBAL APPEND PROPERTY QK_LAYER_TARGETS qk_${name})

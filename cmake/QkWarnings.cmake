@@ -2,8 +2,15 @@
 # headers, which come in as system includes through their imported targets.
 # -Werror is for the project's own builds (QK_WERROR, on in scripts/test.sh);
 # a consumer's newer compiler must not fail the build on a new warning.
+#
+# GCC 12 at -O3 reports overlapping copies inside the standard library for
+# "literal" + std::string&& (a known false positive of its -Wrestrict, which
+# GCC 13 no longer gives); there the warning is off, as it says nothing true.
 function(qk_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
   if(QK_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

@@ -15,9 +15,9 @@ int main(int argc, char** argv) {
   try {
     qk::host::THost host(png.empty() ? qk::host::THostKind::Auto : qk::host::THostKind::Headless);
     qk::Application->Initialize();
-    // Form files name classes; these calls make them known to the reader.
-    qk::RegisterStandardControls();
-    qk::RegisterClasses({qk::TqLed::ClassInfo(), qk::TqSegmentLabel::ClassInfo()});
+    // Form files name classes: this makes every class of the pack and the
+    // standard controls known to the reader.
+    qk::RegisterPackClasses();
 
     qk::TFileStream in(argv[1], qk::fmOpenRead);
     if (in.Size() > qk::kMaxFormFileSize) throw qk::EReadError("form file too large");

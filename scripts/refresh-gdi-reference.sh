@@ -44,4 +44,4 @@ for folder in "${folders[@]}"; do
     fi
   done < <(find "$dst/$folder" -maxdepth 1 -type f \( -name '*.txt' -o -name '*.ppm' \) -print0 | sort -z)
 done
-echo "$added added, $changed files changed, $removed removed"
+echo "cases added: $added, files changed: $changed, cases removed: $removed"

@@ -39,7 +39,7 @@ if (( ${#missing[@]} )); then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-jobs=$(nproc)
+jobs="${QK_JOBS:-$(nproc)}"  # QK_JOBS caps the build on a shared machine
 cmake -S . -B "$build_dir" -G Ninja "$@" >/dev/null
 if (( ! configure_only )); then
   cmake --build "$build_dir" -j "$jobs"

@@ -1,27 +1,33 @@
 #!/usr/bin/env bash
-# Sets everything up, builds, and runs every test: the plain build first,
-# then the same suite under the address and undefined-behaviour sanitizers,
-# then the threaded suites under the thread sanitizer.
+# Sets everything up, builds, and runs every test: the plain build first
+# (GCC, the install-and-consume test among them), then the same suite built
+# with Clang under the address and undefined-behaviour sanitizers, then the
+# threaded suites under the thread sanitizer. The plain and the sanitizer
+# stages build with -Werror, so either compiler's warnings fail the run.
 #   QK_SKIP_SANITIZERS=1  runs the plain build only
 set -euo pipefail
 cd "$(dirname "$0")/.."
-jobs=$(nproc)
+jobs="${QK_JOBS:-$(nproc)}"  # QK_JOBS caps the build on a shared machine
 
-scripts/setup.sh --tests build
+scripts/setup.sh --tests build -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ -DQK_WERROR=ON
 ctest --test-dir build -j "$jobs" --output-on-failure --timeout 600
 
 if [[ "${QK_SKIP_SANITIZERS:-0}" != 1 ]]; then
-  scripts/setup.sh --tests build-asan -DCMAKE_BUILD_TYPE=Debug -DQK_SANITIZE=ON -DQK_BENCH=OFF
+  scripts/setup.sh --tests build-asan -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_BUILD_TYPE=Debug -DQK_SANITIZE=ON -DQK_BENCH=OFF -DQK_WERROR=ON
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir build-asan -j "$jobs" --output-on-failure --timeout 900 -LE nosan
 
-  # The thread sanitizer only needs the suites that start threads.
+  # The thread sanitizer only needs the suites that start threads. A race
+  # may show only now and then, so each test runs several times in a row
+  # (QK_TSAN_REPEAT, default 3); the first failure stops the stage.
   tsan_tests=(qk_classes_ThreadTest qk_pack_ThreadTimerTest qk_host_LoopTest)
   scripts/setup.sh --tests --configure-only build-tsan -DQK_TSAN=ON -DQK_BENCH=OFF -DQK_SDL=OFF
   cmake --build build-tsan -j "$jobs" --target "${tsan_tests[@]}"
   TSAN_OPTIONS=halt_on_error=1 \
     ctest --test-dir build-tsan -j "$jobs" --output-on-failure --timeout 900 \
-          -R '^(ThreadTest|ThreadTimer|LoopTest)\.'
+          --repeat "until-fail:${QK_TSAN_REPEAT:-3}" \
+          -R '^(ThreadTest|ThreadTimer|LoopTest|PlatformWake)\.'
 
 fi
 

@@ -86,6 +86,12 @@ int main(int argc, char** argv) {
   }
   if (formFile.empty()) return qkapp::UsageError(kProgram, "no form file given");
   try {
+    // The file first: a file that cannot be read is the error to report,
+    // whatever the display.
+    qk::TFileStream in(formFile, qk::fmOpenRead);
+    if (in.Size() > qk::kMaxFormFileSize) throw qk::EReadError("form file too large");
+    std::string text(static_cast<std::size_t>(in.Size()), '\0');
+    in.ReadBuffer(text.data(), static_cast<std::int64_t>(text.size()));
     const qk::host::THostKind kind = !pngOut.empty()    ? qk::host::THostKind::Headless
                                      : hostName.empty() ? qk::host::THostKind::Auto
                                                         : qk::host::ParseHostKind(hostName);
@@ -104,10 +110,6 @@ int main(int argc, char** argv) {
     }
     qk::Application->Initialize();
 
-    qk::TFileStream in(formFile, qk::fmOpenRead);
-    if (in.Size() > qk::kMaxFormFileSize) throw qk::EReadError("form file too large");
-    std::string text(static_cast<std::size_t>(in.Size()), '\0');
-    in.ReadBuffer(text.data(), static_cast<std::int64_t>(text.size()));
     std::string root = RootClassName(text);
     static std::unique_ptr<qk::TClassInfo> alias;
     if (!root.empty() && !qk::GetClass(root)) {

@@ -14,6 +14,7 @@
 #include "quorvelkit/Std2.h"
 
 // The pack's shared parts.
+#include "quorvelkit/pack/Registration.h"
 #include "quorvelkit/pack/frame/Conventions.h"
 #include "quorvelkit/pack/frame/Offscreen.h"
 #include "quorvelkit/pack/frame/PaletteBitmaps.h"
@@ -82,6 +83,7 @@
 #include "quorvelkit/controls/ScrollBar.h"
 #include "quorvelkit/controls/StdCtrls.h"
 #include "quorvelkit/controls/Style3D.h"
+#include "quorvelkit/controls/Timer.h"
 #include "quorvelkit/controls/WinControl.h"
 
 // Hosts: headless and SDL.

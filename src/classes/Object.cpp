@@ -72,7 +72,13 @@ const TPropInfo* TClassInfo::FindProperty(std::string_view name) const {
   return it == m_index->byName.end() ? nullptr : &props[it->second];
 }
 
-TObject::~TObject() = default;
+TObject::~TObject() { ExpireAliveToken(); }
+
+std::weak_ptr<void> TObject::AliveToken() const {
+  if (m_aliveExpired) return {};
+  if (!m_alive) m_alive = std::make_shared<char>();
+  return m_alive;
+}
 
 const TClassInfo* TObject::ClassInfo() {
   static const TClassInfo info("TObject", nullptr, nullptr, nullptr);

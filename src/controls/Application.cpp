@@ -32,7 +32,7 @@ TApplication::~TApplication() = default;
 void TApplication::Initialize() {
   RegisterStandardControls();
   // Threads that queue synchronised calls wake the loop.
-  WakeMainThread = [] { Platform().Wake(); };
+  WakeMainThread = [] { WakePlatform(); };
 }
 
 void TApplication::Run() {
@@ -66,7 +66,7 @@ void TApplication::Post(HWND target, std::uint32_t msg, WPARAM w, LPARAM l) {
     std::lock_guard lock(m_queueMutex);
     m_queue.push_back({target, {msg, w, l, 0}});
   }
-  Platform().Wake();
+  WakePlatform();
 }
 
 int TApplication::HookMainWindow(TWindowHook Hook) {
@@ -86,8 +86,7 @@ LRESULT TApplication::DeliverToApplication(TMessage& m) {
   }
   if (m.Msg == CM_ACTIVATE && !m_active) {
     m_active = true;
-    TNotifyEvent h = OnActivate;
-    if (h) h(this);
+    FireEvent(this, OnActivate, this);
   } else if (m.Msg == CM_DEACTIVATE && m_active) {
     // Sent after a form lost activation; the application stays active when
     // another of its forms took it meanwhile.
@@ -97,8 +96,7 @@ LRESULT TApplication::DeliverToApplication(TMessage& m) {
     }
     if (!any) {
       m_active = false;
-      TNotifyEvent h = OnDeactivate;
-      if (h) h(this);
+      FireEvent(this, OnDeactivate, this);
     }
   }
   if (m.Msg == WM_CLOSE && m_mainForm) m_mainForm->Close();
@@ -125,8 +123,7 @@ bool TApplication::ProcessMessage() {
   if (have) {
     did = true;
     bool handled = false;
-    TMessageEvent onMessage = OnMessage;
-    if (onMessage) onMessage(p.msg, handled);
+    if (!FireEvent(this, OnMessage, p.msg, handled)) return true;
     if (!handled) {
       if (p.target == m_handle) {
         DeliverToApplication(p.msg);
@@ -139,8 +136,35 @@ bool TApplication::ProcessMessage() {
       }
     }
   }
+  if (RunDeferredCalls()) did = true;
   if (FireDueTimer()) did = true;
   return did;
+}
+
+void TApplication::QueueDeferredCall(const TObject* target, std::function<void()> Call) {
+  m_deferred.push_back(
+      {target ? target->AliveToken() : std::weak_ptr<void>(), target != nullptr, std::move(Call)});
+}
+
+bool TApplication::RunDeferredCalls() {
+  if (m_deferred.empty()) return false;
+  // The calls queued so far; those they queue wait for the next round.
+  std::deque<Deferred> batch;
+  batch.swap(m_deferred);
+  while (!batch.empty()) {
+    Deferred d = std::move(batch.front());
+    batch.pop_front();
+    if (d.hasTarget && d.target.expired()) continue;
+    try {
+      d.call();
+    } catch (...) {
+      // The rest run later; the exception goes to the loop's handler.
+      m_deferred.insert(m_deferred.begin(), std::make_move_iterator(batch.begin()),
+                        std::make_move_iterator(batch.end()));
+      throw;
+    }
+  }
+  return true;
 }
 
 bool TApplication::FireDueTimer() {
@@ -198,9 +222,7 @@ void TApplication::ProcessMessages() {
 void TApplication::Idle() {
   PaintForms();
   bool done = true;
-  TIdleEvent onIdle = OnIdle;
-  if (onIdle) onIdle(this, done);
-  if (!done) return;
+  if (!FireEvent(this, OnIdle, this, done) || !done) return;
   {
     std::lock_guard lock(m_queueMutex);
     if (!m_queue.empty()) return;
@@ -226,9 +248,8 @@ void TApplication::HandleMessage() {
 }
 
 void TApplication::HandleException(const std::exception& E) {
-  TExceptionEvent h = OnException;
-  if (h) {
-    h(this, E);
+  if (OnException) {
+    FireEvent(this, OnException, this, E);
   } else {
     std::fprintf(stderr, "%s\n", E.what());
   }
@@ -242,8 +263,7 @@ void TApplication::Minimize() {
       if (f->WindowHandle()) Platform().SetWindowState(f->WindowHandle(), TPlatformWindowState::Minimized);
     }
   }
-  TNotifyEvent h = OnMinimize;
-  if (h) h(this);
+  FireEvent(this, OnMinimize, this);
 }
 
 void TApplication::Restore() {
@@ -254,8 +274,7 @@ void TApplication::Restore() {
       if (f->WindowHandle()) Platform().SetWindowState(f->WindowHandle(), TPlatformWindowState::Normal);
     }
   }
-  TNotifyEvent h = OnRestore;
-  if (h) h(this);
+  FireEvent(this, OnRestore, this);
 }
 
 // --- timers
@@ -310,10 +329,8 @@ void TApplication::ShowHintNow() {
   m_hint = hint;
   std::string shown = hint.substr(0, hint.find('|'));
   bool canShow = true;
-  TShowHintEvent onShow = OnShowHint;
-  if (onShow) onShow(shown, canShow, m_hintControl);
-  TNotifyEvent onHint = OnHint;
-  if (onHint) onHint(this);
+  if (!FireEvent(this, OnShowHint, shown, canShow, m_hintControl)) return;
+  if (!FireEvent(this, OnHint, this)) return;
   if (!canShow || shown.empty()) return;
   if (!m_hintWindow) {
     TComponent* made = HintWindowClass ? HintWindowClass->Create(nullptr) : nullptr;

@@ -84,7 +84,9 @@ void TCheckBox::Toggle() {
 
 void TCheckBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   if (Button == mbLeft) {
+    const std::weak_ptr<void> alive = AliveToken();
     if (CanFocus() && !Focused()) SetFocus();
+    if (alive.expired()) return;  // OnEnter freed the check box
     m_tracking = m_pressed = true;
     Invalidate();
   }
@@ -141,14 +143,14 @@ void TCheckBox::CMDialogChar(TMessage& m) {
 }
 
 void TCheckBox::CMEnter(TMessage& m) {
+  Invalidate();  // first: the inherited handler fires an event that may free this
   TCustomControl::CMEnter(m);
-  Invalidate();
 }
 
 void TCheckBox::CMExit(TMessage& m) {
-  TCustomControl::CMExit(m);
   m_pressed = m_tracking = false;
-  Invalidate();
+  Invalidate();  // first: the inherited handler fires an event that may free this
+  TCustomControl::CMExit(m);
 }
 
 void TCheckBox::Paint() {
@@ -264,7 +266,10 @@ TCustomRadioGroup::TCustomRadioGroup(TComponent* AOwner)
 
 // The buttons are owned by the group: they are gone (and have left
 // m_buttons through Notification) before this runs.
-TCustomRadioGroup::~TCustomRadioGroup() { m_items->OnChange = nullptr; }
+TCustomRadioGroup::~TCustomRadioGroup() {
+  m_items->OnChange = nullptr;
+  m_buttons.clear();
+}
 
 void TCustomRadioGroup::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomGroupBox::Notification(AComponent, Operation);

@@ -67,7 +67,7 @@ const TTypeInfo* DragModeType() {
 // --- construction
 
 TControl::TControl(TComponent* AOwner)
-    : TComponent(AOwner), m_handle(++detail::g_nextHandle), m_alive(std::make_shared<char>()) {
+    : TComponent(AOwner), m_handle(++detail::g_nextHandle) {
   Registry()[m_handle] = this;
   WindowProc = [this](TMessage& m) { WndProc(m); };
   m_font = std::make_unique<TFont>();
@@ -75,7 +75,7 @@ TControl::TControl(TComponent* AOwner)
 }
 
 TControl::~TControl() {
-  m_alive.reset();
+  ExpireAliveToken();
   detail::ControlGone(this);
   if (TCustomForm* form = GetParentForm(); form && form != this) form->ControlDestroyed(this);
   if (m_parent) m_parent->RemoveControl(this);
@@ -129,6 +129,7 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   bool sized = AWidth != m_width || AHeight != m_height;
   detail::InvalidateControlArea(*this, true);
   m_left = ALeft, m_top = ATop, m_width = AWidth, m_height = AHeight;
+  if (m_parent) m_parent->ChildrenChanged();
   detail::InvalidateControlArea(*this, !m_style.Contains(csOpaque));
   if (sized) {
     Resize();
@@ -139,23 +140,24 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
 
 void TControl::SetClientSize(int w, int h) {
   TRect c = ClientRect();
-  SetBounds(m_left, m_top, m_width - c.Width() + w, m_height - c.Height() + h);
+  SetBounds(m_left, m_top, SatAdd(SatSub(m_width, c.Width()), w),
+            SatAdd(SatSub(m_height, c.Height()), h));
 }
 
 TPoint TControl::ClientOrigin() const {
   if (!m_parent) return {m_left, m_top};
   TPoint p = m_parent->ClientOrigin();
-  return {p.X + m_left, p.Y + m_top};
+  return {SatAdd(p.X, m_left), SatAdd(p.Y, m_top)};
 }
 
 TPoint TControl::ClientToScreen(TPoint p) const {
   TPoint o = ClientOrigin();
-  return {p.X + o.X, p.Y + o.Y};
+  return {SatAdd(p.X, o.X), SatAdd(p.Y, o.Y)};
 }
 
 TPoint TControl::ScreenToClient(TPoint p) const {
   TPoint o = ClientOrigin();
-  return {p.X - o.X, p.Y - o.Y};
+  return {SatSub(p.X, o.X), SatSub(p.Y, o.Y)};
 }
 
 void TControl::SetAlign(TAlign v) {
@@ -174,6 +176,7 @@ void TControl::BringToFront() {
   auto& list = m_parent->m_controls;
   std::erase(list, this);
   list.push_back(this);
+  m_parent->ChildrenChanged();
   detail::InvalidateControlArea(*this, !m_style.Contains(csOpaque));
 }
 
@@ -182,6 +185,7 @@ void TControl::SendToBack() {
   auto& list = m_parent->m_controls;
   std::erase(list, this);
   list.insert(list.begin(), this);
+  m_parent->ChildrenChanged();
   detail::InvalidateControlArea(*this, true);
 }
 
@@ -392,28 +396,23 @@ bool TControl::MouseCapture() const {
 }
 
 void TControl::Click() {
-  TNotifyEvent h = OnClick;
-  if (h) h(this);
+  FireEvent(this, OnClick, this);
 }
 
 void TControl::DblClick() {
-  TNotifyEvent h = OnDblClick;
-  if (h) h(this);
+  FireEvent(this, OnDblClick, this);
 }
 
 void TControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  TMouseEvent h = OnMouseDown;
-  if (h) h(this, Button, Shift, X, Y);
+  FireEvent(this, OnMouseDown, this, Button, Shift, X, Y);
 }
 
 void TControl::MouseMove(TShiftState Shift, int X, int Y) {
-  TMouseMoveEvent h = OnMouseMove;
-  if (h) h(this, Shift, X, Y);
+  FireEvent(this, OnMouseMove, this, Shift, X, Y);
 }
 
 void TControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  TMouseEvent h = OnMouseUp;
-  if (h) h(this, Button, Shift, X, Y);
+  FireEvent(this, OnMouseUp, this, Button, Shift, X, Y);
 }
 
 void TControl::DoMouseDown(TMessage& m, TMouseButton button, TShiftState extra) {
@@ -439,7 +438,7 @@ void TControl::WMLButtonDown(TMessage& m) {
 }
 
 void TControl::WMLButtonUp(TMessage& m) {
-  std::weak_ptr<void> alive = m_alive;
+  std::weak_ptr<void> alive = AliveToken();
   if (m_style.Contains(csCaptureMouse)) SetMouseCapture(false);
   if (m_state.Contains(csClicked)) {
     m_state.Exclude(csClicked);
@@ -450,7 +449,7 @@ void TControl::WMLButtonUp(TMessage& m) {
 }
 
 void TControl::WMLButtonDblClk(TMessage& m) {
-  std::weak_ptr<void> alive = m_alive;
+  std::weak_ptr<void> alive = AliveToken();
   if (m_style.Contains(csCaptureMouse)) SetMouseCapture(true);
   if (m_style.Contains(csClickEvents)) DblClick();
   if (alive.expired()) return;
@@ -460,7 +459,7 @@ void TControl::WMLButtonDblClk(TMessage& m) {
 void TControl::WMRButtonDown(TMessage& m) { DoMouseDown(m, mbRight, {}); }
 
 void TControl::WMRButtonUp(TMessage& m) {
-  std::weak_ptr<void> alive = m_alive;
+  std::weak_ptr<void> alive = AliveToken();
   DoMouseUp(m, mbRight);
   if (alive.expired()) return;
   TPoint p = ClientToScreen(PointFromLParam(m.LParam));

@@ -42,8 +42,7 @@ void EndDrag(TControl& c, bool drop) {
   TControl* target = drop && g_accepted && !g_targetAlive.expired() ? g_target : nullptr;
   g_source = nullptr;
   g_target = nullptr;
-  TEndDragEvent h = c.OnEndDrag;
-  if (h) h(&c, target, 0, 0);
+  FireEvent(&c, c.OnEndDrag, &c, target, 0, 0);
 }
 
 void DragMove(TCustomForm& form, TPoint client) {

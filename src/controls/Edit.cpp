@@ -198,8 +198,7 @@ void TCustomEdit::PasteFromClipboard() {
 }
 
 void TCustomEdit::Change() {
-  TNotifyEvent h = OnChange;
-  if (h) h(this);
+  FireEvent(this, OnChange, this);
 }
 
 void TCustomEdit::CMTextChanged(TMessage& m) {
@@ -237,9 +236,9 @@ void TCustomEdit::InsertText(const std::string& s) {
 // --- keys and mouse
 
 void TCustomEdit::KeyDown(std::uint16_t& Key, TShiftState Shift) {
-  std::weak_ptr<void> alive = AliveToken();
+  const std::weak_ptr<void> alive = AliveToken();
   TCustomControl::KeyDown(Key, Shift);
-  if (alive.expired()) return;
+  if (alive.expired()) return;  // OnKeyDown freed the edit
   const std::string& t = Text();
   bool shift = Shift.Contains(ssShift), ctrl = Shift.Contains(ssCtrl);
   std::vector<TRow> rows = Rows();
@@ -287,7 +286,7 @@ void TCustomEdit::KeyDown(std::uint16_t& Key, TShiftState Shift) {
 }
 
 void TCustomEdit::KeyPress(char& Key) {
-  std::weak_ptr<void> alive = AliveToken();
+  const std::weak_ptr<void> alive = AliveToken();
   TCustomControl::KeyPress(Key);
   if (alive.expired() || Key == 0 || m_readOnly) return;
   if (Key == '\b') {
@@ -300,7 +299,9 @@ void TCustomEdit::KeyPress(char& Key) {
 }
 
 void TCustomEdit::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  const std::weak_ptr<void> alive = AliveToken();
   if (CanFocus() && !Focused()) SetFocus();
+  if (alive.expired()) return;  // OnEnter freed the edit
   if (Button == mbLeft && !Shift.Contains(ssDouble)) {
     MoveCaret(OffsetAtPoint({X, Y}), Shift.Contains(ssShift));
     m_selecting = true;
@@ -340,14 +341,14 @@ void TCustomEdit::DblClick() {
 
 void TCustomEdit::CMEnter(TMessage& m) {
   if (m_autoSelect && GetKeyState(VK_LBUTTON) >= 0) SelectAll();
+  Invalidate();  // first: the inherited handler fires an event that may free this
   TCustomControl::CMEnter(m);
-  Invalidate();
 }
 
 void TCustomEdit::CMExit(TMessage& m) {
-  TCustomControl::CMExit(m);
   m_selecting = false;
-  Invalidate();
+  Invalidate();  // first: the inherited handler fires an event that may free this
+  TCustomControl::CMExit(m);
 }
 
 // --- painting
@@ -615,12 +616,15 @@ void TMemo::SyncFromLines() {
   // The list's text ends every line with a break; the memo's does not.
   if (t.size() >= 2 && t.compare(t.size() - 2, 2, "\r\n") == 0) t.resize(t.size() - 2);
   else if (!t.empty() && t.back() == '\n') t.pop_back();
+  const std::weak_ptr<void> alive = AliveToken();
   SetText(t);
-  m_syncing = false;
+  if (!alive.expired()) m_syncing = false;  // OnChange may free the memo
 }
 
 void TMemo::CMTextChanged(TMessage& m) {
+  const std::weak_ptr<void> alive = AliveToken();
   TCustomEdit::CMTextChanged(m);
+  if (alive.expired()) return;
   UpdateScrollBars();
   Invalidate();
   if (m_syncing) return;

@@ -238,8 +238,7 @@ void TFileListBox::Click() {
 }
 
 void TFileListBox::Change() {
-  TNotifyEvent h = OnChange;
-  if (h) h(this);
+  FireEvent(this, OnChange, this);
 }
 
 void TFileListBox::DrawItem(TCanvas& c, int Index, TRect Rect, bool Selected) {
@@ -393,8 +392,7 @@ void TDirectoryListBox::KeyPress(char& Key) {
 }
 
 void TDirectoryListBox::Change() {
-  TNotifyEvent h = OnChange;
-  if (h) h(this);
+  FireEvent(this, OnChange, this);
 }
 
 void TDirectoryListBox::DrawItem(TCanvas& c, int Index, TRect Rect, bool Selected) {

@@ -61,7 +61,9 @@ void TCustomForm::RouteMouse(TMessage& m) {
     w = (c)->AsWinControl();
   }
   if (!Enabled()) return;  // a modal form above disables this one
+  const std::weak_ptr<void> hitAlive = hit->AliveToken();
   UpdateHover(hit);
+  if (hitAlive.expired()) return;  // OnMouseEnter freed the control (or the form)
   std::uint32_t msg = m.Msg;
   if (msg == WM_MOUSEMOVE) {
     if (Application) Application->HintMouseMessage(hit);
@@ -98,7 +100,7 @@ void TCustomForm::RouteMouse(TMessage& m) {
     }
   }
   TPoint o = detail::FormOffset(*target);
-  target->Perform(msg, m.WParam, MakeLParam(pt.X - o.X, pt.Y - o.Y));
+  target->Perform(msg, m.WParam, MakeLParam(SatSub(pt.X, o.X), SatSub(pt.Y, o.Y)));
 }
 
 // --- keys and focus
@@ -194,17 +196,29 @@ void TCustomForm::FocusControl(TWinControl* c) {
   if (old) old->Perform(WM_KILLFOCUS);
   // CM_EXIT from the old control up to the common parent, CM_ENTER from
   // there down to the new one.
-  for (TWinControl* x = old; x && x != this && !detail::IsAncestor(x, c); x = x->Parent()) {
+  // An OnExit handler may free its control, its parents or the form.
+  const std::weak_ptr<void> alive = AliveToken();
+  for (TWinControl* x = old; x && x != this && !detail::IsAncestor(x, c);) {
+    TWinControl* parent = x->Parent();
+    const std::weak_ptr<void> parentAlive = parent ? parent->AliveToken() : alive;
     x->Perform(CM_EXIT);
-    if (m_activeControl != c) return;  // a handler moved the focus again
+    if (alive.expired() || m_activeControl != c) return;  // a handler moved the focus again
+    if (parentAlive.expired()) break;
+    x = parent;
   }
-  std::vector<TWinControl*> enter;
-  for (TWinControl* x = c; x && x != this && !detail::IsAncestor(x, old); x = x->Parent()) enter.push_back(x);
+  // Any of the handlers below may free the new control or its parents, so
+  // each is reached only while its token lives.
+  std::vector<std::pair<TWinControl*, std::weak_ptr<void>>> enter;
+  for (TWinControl* x = c; x && x != this && !detail::IsAncestor(x, old); x = x->Parent())
+    enter.emplace_back(x, x->AliveToken());
   if (c) c->Perform(WM_SETFOCUS);
   for (auto it = enter.rbegin(); it != enter.rend(); ++it) {
-    (*it)->Perform(CM_ENTER);
-    if (m_activeControl != c) return;
+    if (alive.expired()) return;
+    if (it->second.expired()) continue;
+    it->first->Perform(CM_ENTER);
+    if (alive.expired() || m_activeControl != c) return;
   }
+  if (alive.expired()) return;
   Perform(CM_FOCUSCHANGED, 0, reinterpret_cast<LPARAM>(c));
 }
 
@@ -215,15 +229,13 @@ void TCustomForm::Activate() {
   if (!m_activeControl) {
     if (TWinControl* first = FindNextControl(nullptr, true, true, false)) FocusControl(first);
   }
-  TNotifyEvent h = OnActivate;
-  if (h) h(this);
+  FireEvent(this, OnActivate, this);
 }
 
 void TCustomForm::Deactivate() {
   m_active = false;
   if (Application && !m_popup) PostMessage(Application->Handle(), CM_DEACTIVATE);
-  TNotifyEvent h = OnDeactivate;
-  if (h) h(this);
+  FireEvent(this, OnDeactivate, this);
 }
 
 }  // namespace qk

@@ -23,8 +23,7 @@ void TCustomForm::ApplyVisible(bool v) {
     TPoint o = ClientOrigin();
     TRect c = ClientRect();
     Platform().SetWindowBounds(m_window, Bounds(o.X, o.Y, c.Width(), c.Height()));
-    if (m_surface.Width() != c.Width() || m_surface.Height() != c.Height())
-      m_surface.Resize(c.Width(), c.Height(), 0xC0C0C0);
+    ResizeSurface(true);
     m_damage.clear();
     InvalidateClientRect(c, true);
     DoShow();
@@ -34,26 +33,22 @@ void TCustomForm::ApplyVisible(bool v) {
     if (m_window) Platform().ShowWindow(m_window, false);
     m_damage.clear();
     m_active = false;
-    TNotifyEvent h = OnHide;
-    if (h) h(this);
+    FireEvent(this, OnHide, this);
   }
 }
 
 void TCustomForm::DoShow() {
-  TNotifyEvent h = OnShow;
-  if (h) h(this);
+  FireEvent(this, OnShow, this);
 }
 
 bool TCustomForm::CloseQuery() {
   bool can = true;
-  TCloseQueryEvent h = OnCloseQuery;
-  if (h) h(this, can);
+  FireEvent(this, OnCloseQuery, this, can);
   return can;
 }
 
 void TCustomForm::DoClose(TCloseAction& Action) {
-  TCloseEvent h = OnClose;
-  if (h) h(this, Action);
+  FireEvent(this, OnClose, this, Action);
 }
 
 void TCustomForm::Close() {

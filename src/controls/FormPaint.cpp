@@ -22,8 +22,8 @@ namespace detail {
 TPoint FormOffset(const TControl& c) {
   TPoint p;
   for (const TControl* x = &c; x->Parent(); x = x->Parent()) {
-    p.X += x->Left();
-    p.Y += x->Top();
+    p.X = SatAdd(p.X, x->Left());
+    p.Y = SatAdd(p.Y, x->Top());
   }
   return p;
 }
@@ -78,7 +78,7 @@ bool TCustomForm::PaintPending() {
   if (m_damage.empty() || m_painting) return false;
   TRect c = ClientRect();
   if (m_surface.Width() != c.Width() || m_surface.Height() != c.Height()) {
-    m_surface.Resize(c.Width(), c.Height(), 0xC0C0C0);
+    ResizeSurface(true);
     m_damage.assign(1, c);
   }
   std::vector<TRect> damage;
@@ -86,13 +86,15 @@ bool TCustomForm::PaintPending() {
   bool erase = m_eraseDamage;
   m_eraseDamage = false;
   gdi::Region region = gdi::Region::FromRects(damage);
+  const std::weak_ptr<void> alive = AliveToken();  // a paint handler may free the form
   m_painting = true;
   try {
     detail::PaintTree(*this, region, erase, m_surface);
   } catch (...) {
-    m_painting = false;
+    if (!alive.expired()) m_painting = false;
     throw;
   }
+  if (alive.expired()) return true;
   m_painting = false;
   ++m_paintCount;
   if (m_window) Platform().Present(m_window, m_surface, UnionRect(region.GetRgnBox(), m_presentRect));
@@ -107,23 +109,40 @@ bool TCustomForm::FlushPresent() {
   return true;
 }
 
+// A form holds client pixels once it is shown or drawn on outside the paint
+// cycle; until then a size change leaves it without, so a form read only
+// to be painted into another surface (PaintTo) never holds one of its own.
+void TCustomForm::ResizeSurface(bool needed) {
+  if (!needed && m_surface.Empty() && !m_window) return;
+  TRect c = ClientRect();
+  if (m_surface.Width() == c.Width() && m_surface.Height() == c.Height()) return;
+  m_surface = gdi::Surface();  // the old pixels go before the new ones come
+  m_surface.Resize(c.Width(), c.Height(), 0xC0C0C0);
+}
+
+gdi::Surface& TCustomForm::BackBuffer() {
+  ResizeSurface(true);
+  return m_surface;
+}
+
 void TCustomForm::PaintTo(gdi::Surface& target) {
   TRect c = ClientRect();
+  target = gdi::Surface(0, 0, target.Kind());  // one surface at a time, also here
   target.Resize(c.Width(), c.Height(), 0xC0C0C0);
   bool wasPainting = m_painting;
+  const std::weak_ptr<void> alive = AliveToken();  // a paint handler may free the form
   m_painting = true;
   try {
     detail::PaintTree(*this, gdi::Region::CreateRectRgn(c), true, target);
   } catch (...) {
-    m_painting = wasPainting;
+    if (!alive.expired()) m_painting = wasPainting;
     throw;
   }
-  m_painting = wasPainting;
+  if (!alive.expired()) m_painting = wasPainting;
 }
 
 void TCustomForm::Paint() {
-  TNotifyEvent h = OnPaint;
-  if (h) h(this);
+  FireEvent(this, OnPaint, this);
 }
 
 void TCustomForm::PaintWindow(TCanvas*) { Paint(); }

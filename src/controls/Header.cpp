@@ -141,11 +141,8 @@ void THeader::SetSectionWidth(int index, int width) {
 
 void THeader::UserResize(int index, int width, bool done) {
   width = std::clamp(width, 0, kMaxSectionWidth);
-  std::weak_ptr<void> alive = AliveToken();
   SetSectionWidth(index, width);
-  TSectionEvent h = done ? OnSized : OnSizing;
-  if (h) h(this, index, width);
-  (void)alive;
+  FireEvent(this, done ? OnSized : OnSizing, this, index, width);
 }
 
 void THeader::DefineProperties(TFiler& Filer) {
@@ -248,8 +245,7 @@ void THeaderControl::UserResize(int index, int width, bool done) {
   THeaderSection* s = Sections(index);
   s->Width = std::clamp(width, s->MinWidth, s->MaxWidth);
   Invalidate();
-  TSectionNotifyEvent h = done ? OnSectionResize : OnSectionTrack;
-  if (h) h(this, s);
+  FireEvent(this, done ? OnSectionResize : OnSectionTrack, this, s);
 }
 
 void THeaderControl::SectionPressed(int index) {
@@ -266,9 +262,7 @@ void THeaderControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int 
     Invalidate();
     bool inside = pressed < SectionCount() && X >= SectionLeft(pressed) && X < SectionRight(pressed) &&
                   Y >= 0 && Y < Height();
-    TSectionNotifyEvent h = OnSectionClick;
-    if (inside && h) h(this, Sections(pressed));
-    if (alive.expired()) return;
+    if (inside && !FireEvent(this, OnSectionClick, this, Sections(pressed))) return;
   }
   THeaderBase::MouseUp(Button, Shift, X, Y);
 }

@@ -456,8 +456,9 @@ void TCustomListBox::UserSelect(int index, bool range, bool toggle) {
 // --- input
 
 void TCustomListBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  if (CanFocus() && !Focused()) SetFocus();
   std::weak_ptr<void> alive = AliveToken();
+  if (CanFocus() && !Focused()) SetFocus();
+  if (alive.expired()) return;  // OnEnter freed the list
   UpdateScrollBars();
   if (Button == mbLeft) {
     if (m_vbar.MouseDown({X, Y}) || m_hbar.MouseDown({X, Y})) {
@@ -504,9 +505,9 @@ void TCustomListBox::MouseUp(TMouseButton Button, TShiftState Shift, int X, int 
 }
 
 void TCustomListBox::KeyDown(std::uint16_t& Key, TShiftState Shift) {
-  std::weak_ptr<void> alive = AliveToken();
+  const std::weak_ptr<void> alive = AliveToken();
   TCustomControl::KeyDown(Key, Shift);
-  if (alive.expired()) return;
+  if (alive.expired()) return;  // OnKeyDown freed the list
   int last = m_items->Count() - 1;
   if (last < 0) return;
   int cur = m_itemIndex;
@@ -555,13 +556,13 @@ void TCustomListBox::WMMouseWheel(TMessage& m) {
 }
 
 void TCustomListBox::CMEnter(TMessage& m) {
+  Invalidate();  // first: the inherited handler fires an event that may free this
   TCustomControl::CMEnter(m);
-  Invalidate();
 }
 
 void TCustomListBox::CMExit(TMessage& m) {
+  Invalidate();  // first: the inherited handler fires an event that may free this
   TCustomControl::CMExit(m);
-  Invalidate();
 }
 
 // --- painting

@@ -11,6 +11,7 @@ namespace qk {
 
 namespace {
 TPopupMenu* g_activeMenu = nullptr;
+TCustomForm* g_choosing = nullptr;  // the menu window whose click is choosing an item
 constexpr int kItemHeight = 18;
 constexpr int kLineHeight = 8;
 constexpr int kTextLeft = 20;
@@ -55,8 +56,7 @@ int TMenuItem::IndexOf(const TMenuItem* Item) const {
 
 void TMenuItem::Click() {
   if (!m_enabled) return;
-  TNotifyEvent h = OnClick;
-  if (h) h(this);
+  FireEvent(this, OnClick, this);
 }
 
 TComponent* TMenuItem::GetParentComponent() const {
@@ -204,7 +204,9 @@ class TPopupWindow : public TCustomForm {
     if (!menu) return;
     TMenuItem* item = ItemAtPoint({X, Y});
     if (!item || !item->Enabled() || item->Count() > 0) return;
-    menu->Choose(item);
+    g_choosing = this;
+    menu->Choose(item);  // may free the menu: touch nothing after it
+    g_choosing = nullptr;
   }
 };
 
@@ -216,7 +218,18 @@ TPopupMenu::TPopupMenu(TComponent* AOwner) : TComponent(AOwner), m_items(new TMe
 
 TPopupMenu::~TPopupMenu() {
   if (g_activeMenu == this) g_activeMenu = nullptr;
-  for (TPopupWindow* w : m_levels) delete w;
+  // A window handling the very click whose handler frees this menu goes
+  // once that message is done; the others go now.
+  for (TPopupWindow* w : m_levels) {
+    if (w != g_choosing) {
+      delete w;
+      continue;
+    }
+    w->menu = nullptr;
+    w->source = nullptr;
+    w->Hide();
+    w->Release();
+  }
   // Items owned by the form stay; they only leave this menu.
   while (m_items->Count() > 0) m_items->Remove(m_items->Items(m_items->Count() - 1));
   delete m_items;
@@ -319,8 +332,7 @@ void TPopupMenu::Choose(TMenuItem* item) {
 
 void TPopupMenu::Popup(int X, int Y) {
   if (g_activeMenu && g_activeMenu != this) g_activeMenu->CloseMenu();
-  TNotifyEvent h = OnPopup;
-  if (h) h(this);
+  if (!FireEvent(this, OnPopup, this)) return;
   OpenLevel(0, m_items, {X, Y});
   g_activeMenu = this;
 }

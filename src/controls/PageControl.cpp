@@ -151,8 +151,7 @@ void TPageControl::SelectNextPage(bool forward) {
     int j = ((i + (forward ? step : -step)) % n + n) % n;
     if (m_pages[static_cast<std::size_t>(j)]->TabVisible()) {
       ShowPage(m_pages[static_cast<std::size_t>(j)]);
-      TNotifyEvent h = OnChange;
-      if (h) h(this);
+      FireEvent(this, OnChange, this);
       return;
     }
   }
@@ -180,18 +179,21 @@ void TPageControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int 
     for (int i = 0; i < PageCount(); ++i) {
       if (TabRect(i).Contains({X, Y}) && m_pages[static_cast<std::size_t>(i)] != m_active) {
         ShowPage(m_pages[static_cast<std::size_t>(i)]);
-        TNotifyEvent h = OnChange;
-        if (h) h(this);
+        if (!FireEvent(this, OnChange, this)) return;  // the handler freed the control
         break;
       }
     }
+    const std::weak_ptr<void> alive = AliveToken();
     if (CanFocus() && !Focused()) SetFocus();
+    if (alive.expired()) return;  // OnEnter freed the control
   }
   TCustomControl::MouseDown(Button, Shift, X, Y);
 }
 
 void TPageControl::KeyDown(std::uint16_t& Key, TShiftState Shift) {
+  const std::weak_ptr<void> alive = AliveToken();
   TCustomControl::KeyDown(Key, Shift);
+  if (alive.expired()) return;  // OnKeyDown freed the control
   if (Key == VK_RIGHT || Key == VK_DOWN) SelectNextPage(true);
   if (Key == VK_LEFT || Key == VK_UP) SelectNextPage(false);
 }

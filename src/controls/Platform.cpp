@@ -86,6 +86,26 @@ TNullPlatform& Fallback() {
   return fallback;
 }
 
+// Other threads reach the platform only through WakePlatform: the target
+// and the wakes in flight are kept under one lock, so SetPlatform can wait
+// until nobody is inside the old platform's Wake. Never destroyed, as
+// threads may wake after static destructors have run.
+struct WakeGate {
+  std::mutex mutex;
+  std::condition_variable idle;
+  TPlatform* target = nullptr;  // null: the fallback
+  // Wakes in flight, by the parity of the installation they started under:
+  // a switch waits only for those of the platform it replaces, so a steady
+  // stream of wakes to the new one cannot hold it up.
+  unsigned epoch = 0;
+  int inFlight[2] = {0, 0};
+};
+
+WakeGate& Gate() {
+  static WakeGate* gate = new WakeGate;
+  return *gate;
+}
+
 }  // namespace
 
 TPlatform& Platform() { return g_installed ? *g_installed : Fallback(); }
@@ -93,7 +113,27 @@ TPlatform& Platform() { return g_installed ? *g_installed : Fallback(); }
 TPlatform* SetPlatform(TPlatform* platform) {
   TPlatform* previous = g_installed;
   g_installed = platform;
+  WakeGate& g = Gate();
+  std::unique_lock lock(g.mutex);
+  g.target = platform;
+  const unsigned old = g.epoch++ & 1;
+  g.idle.wait(lock, [&] { return g.inFlight[old] == 0; });
   return previous;
+}
+
+void WakePlatform() {
+  WakeGate& g = Gate();
+  TPlatform* target = nullptr;
+  unsigned slot = 0;
+  {
+    std::lock_guard lock(g.mutex);
+    target = g.target;
+    slot = g.epoch & 1;
+    ++g.inFlight[slot];
+  }
+  (target ? *target : static_cast<TPlatform&>(Fallback())).Wake();
+  std::lock_guard lock(g.mutex);
+  if (--g.inFlight[slot] == 0) g.idle.notify_all();
 }
 
 }  // namespace qk

@@ -437,13 +437,11 @@ void TScrollBar::Resize() {
 }
 
 void TScrollBar::Change() {
-  TNotifyEvent h = OnChange;
-  if (h) h(this);
+  FireEvent(this, OnChange, this);
 }
 
 void TScrollBar::Scroll(TScrollCode ScrollCode, int& ScrollPos) {
-  TScrollEvent h = OnScroll;
-  if (h) h(this, ScrollCode, ScrollPos);
+  FireEvent(this, OnScroll, this, ScrollCode, ScrollPos);
 }
 
 void TScrollBar::Dispatch(TMessage& m) {
@@ -476,8 +474,9 @@ void TScrollBar::DoScroll(TMessage& m) {
 }
 
 void TScrollBar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  if (CanFocus() && !Focused()) SetFocus();
   std::weak_ptr<void> alive = AliveToken();
+  if (CanFocus() && !Focused()) SetFocus();
+  if (alive.expired()) return;  // OnEnter freed the bar
   if (Button == mbLeft) m_part.MouseDown({X, Y});
   if (!alive.expired()) TCustomControl::MouseDown(Button, Shift, X, Y);
 }
@@ -519,13 +518,13 @@ void TScrollBar::KeyUp(std::uint16_t& Key, TShiftState Shift) {
 }
 
 void TScrollBar::CMEnter(TMessage& m) {
+  Invalidate();  // first: the inherited handler fires an event that may free this
   TCustomControl::CMEnter(m);
-  Invalidate();
 }
 
 void TScrollBar::CMExit(TMessage& m) {
+  Invalidate();  // first: the inherited handler fires an event that may free this
   TCustomControl::CMExit(m);
-  Invalidate();
 }
 
 void TScrollBar::Paint() {

@@ -255,14 +255,16 @@ void TButton::CMFocusChanged(TMessage& m) {
   }
 }
 
+// The repaint comes first: the inherited handler fires OnEnter or OnExit,
+// whose handler may free the button.
 void TButton::CMEnter(TMessage& m) {
-  TCustomControl::CMEnter(m);
   Invalidate();
+  TCustomControl::CMEnter(m);
 }
 
 void TButton::CMExit(TMessage& m) {
-  TCustomControl::CMExit(m);
   Invalidate();
+  TCustomControl::CMExit(m);
 }
 
 void TButton::WMGetDlgCode(TMessage& m) {
@@ -271,7 +273,9 @@ void TButton::WMGetDlgCode(TMessage& m) {
 
 void TButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   if (Button == mbLeft) {
+    const std::weak_ptr<void> alive = AliveToken();
     if (CanFocus() && !Focused()) SetFocus();
+    if (alive.expired()) return;  // OnEnter freed the button
     m_tracking = m_down = true;
     Invalidate();
   }
@@ -405,13 +409,16 @@ void TRadioButton::SetAlignment(TAlignment v) {
 void TRadioButton::Click() { SetChecked(true); }
 
 void TRadioButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  const std::weak_ptr<void> alive = AliveToken();
   if (Button == mbLeft && CanFocus() && !Focused()) SetFocus();
+  if (alive.expired()) return;  // OnEnter freed the button
   TCustomControl::MouseDown(Button, Shift, X, Y);
 }
 
 void TRadioButton::KeyUp(std::uint16_t& Key, TShiftState Shift) {
+  const std::weak_ptr<void> alive = AliveToken();
   TCustomControl::KeyUp(Key, Shift);
-  if (Key == VK_SPACE) SetChecked(true);
+  if (!alive.expired() && Key == VK_SPACE) SetChecked(true);
 }
 
 void TRadioButton::CMDialogChar(TMessage& m) {
@@ -423,7 +430,9 @@ void TRadioButton::CMDialogChar(TMessage& m) {
 }
 
 void TRadioButton::CMEnter(TMessage& m) {
+  const std::weak_ptr<void> alive = AliveToken();
   TCustomControl::CMEnter(m);
+  if (alive.expired()) return;  // OnEnter freed the button
   // Moving onto a radio button with the arrow keys checks it.
   for (int vk : {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN}) {
     if (GetKeyState(vk) < 0) {
@@ -435,8 +444,8 @@ void TRadioButton::CMEnter(TMessage& m) {
 }
 
 void TRadioButton::CMExit(TMessage& m) {
-  TCustomControl::CMExit(m);
   Invalidate();
+  TCustomControl::CMExit(m);
 }
 
 void TRadioButton::Paint() {

@@ -45,7 +45,7 @@ void TTimer::UpdateTimer() {
   m_id = 0;
   if (ComponentState().Contains(csLoading) || ComponentState().Contains(csDesigning)) return;
   if (m_enabled && m_interval > 0 && m_onTimer) {
-    std::weak_ptr<char> alive = m_alive;
+    std::weak_ptr<void> alive = AliveToken();
     m_id = Application->SetTimer(m_interval, [this, alive] {
       if (!alive.expired()) Timer();
     });
@@ -53,8 +53,7 @@ void TTimer::UpdateTimer() {
 }
 
 void TTimer::Timer() {
-  TNotifyEvent h = m_onTimer;
-  if (h) h(this);
+  FireEvent(this, m_onTimer, this);
 }
 
 }  // namespace qk

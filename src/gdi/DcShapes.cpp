@@ -7,6 +7,7 @@
 
 #include "DcPaint.h"
 #include "LinePath.h"
+#include "PolygonScan.h"
 #include "Shapes.h"
 #include "quorvelkit/gdi/Dc.h"
 
@@ -121,9 +122,9 @@ void Dc::Ellipse(int left, int top, int right, int bottom) {
   TRect box{left, top, right, bottom};
   const bool wide = m_s.Pen.Width > 1 && m_s.Pen.Style != PenStyle::Clear;
   if (wide && m_s.Pen.Style == PenStyle::InsideFrame) box = shapes::InsideFrame(box, m_s.Pen.Width);
-  // Under a one-pixel pen the brush covers the whole pen-less ellipse, so the
-  // outline's top and left pixels are painted by both passes (visible with
-  // xor-like mix modes), its bottom and right ones by the pen only.
+  // Under a one-pixel pen the brush covers what the pen-less ellipse fills,
+  // outline pixels included, and the pen is painted over it (both passes
+  // show under xor-like mix modes); a wider pen alone paints where it lies.
   OutlineAndFill(shapes::EllipseInterior(box, Penless() || !wide),
                  wide ? PixelPath{} : shapes::EllipseOutline(box),
                  wide ? shapes::WideEllipse(box, m_s.Pen.Width) : SpanList{});
@@ -179,7 +180,25 @@ void Dc::PolyPolygon(std::span<const TPoint> points, std::span<const int> counts
     if (!InRange({p.X, p.Y})) return;
   }
   const bool wide = m_s.Pen.Width > 1 && m_s.Pen.Style != PenStyle::Clear;
-  SpanList interior = shapes::PolyPolygonInterior(points, counts, ToShapes(m_s.FillMode));
+  if (!wide) {
+    // The brush, painted as the scan finds its spans and only where the
+    // clip box can show them, then a one-pixel outline.
+    if (!m_target) return;
+    struct Painter final : shapes::SpanSink {
+      Dc& dc;
+      const Ink ink;
+      Painter(Dc& d, Ink i) : dc(d), ink(std::move(i)) {}
+      void Take(std::span<const Span> spans) override {
+        dc.PaintSpansWith(spans, dc.m_s.ViewportOrg.X, dc.m_s.ViewportOrg.Y, ink);
+      }
+    } painter(*this, BrushInk(m_s.Brush, m_s.Rop2));
+    if (!painter.ink.none) {
+      shapes::ScanPolyPolygon(points, counts, ToShapes(m_s.FillMode), GetClipBox(), painter);
+    }
+    if (Penless()) return;
+  }
+  SpanList interior;
+  if (wide) interior = shapes::PolyPolygonInterior(points, counts, ToShapes(m_s.FillMode));
   PixelPath outline;
   SpanList stroke;
   std::size_t at = 0;

@@ -147,14 +147,20 @@ void ForEachListEntry(const Quadrant& q, int l, int t, int sx, int sy, F&& f) {
 }
 
 // Appends the one-pixel line from a to b, end excluded. Most segments of
-// an outline join neighbouring pixels, and such a line is its first pixel.
-void AppendSegment(TPoint a, TPoint b, PixelPath& out) {
-  const std::int64_t dx = std::int64_t{b.X} - a.X, dy = std::int64_t{b.Y} - a.Y;
-  if (dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1) {
-    if (dx != 0 || dy != 0) out.push_back(a);
-    return;
-  }
+// an outline join neighbouring pixels, and such a line is its first pixel;
+// only longer ones take the line stepper.
+void AppendLongSegment(TPoint a, TPoint b, PixelPath& out) {
   ForEachLinePixel(a, b, [&](int x, int y, std::int64_t) { out.push_back({x, y}); });
+}
+
+inline void AppendSegment(TPoint a, TPoint b, PixelPath& out) {
+  const std::uint64_t dx = static_cast<std::uint64_t>(std::int64_t{b.X} - a.X + 1);
+  const std::uint64_t dy = static_cast<std::uint64_t>(std::int64_t{b.Y} - a.Y + 1);
+  if (dx > 2 || dy > 2) {
+    AppendLongSegment(a, b, out);
+  } else if (dx != 1 || dy != 1) {
+    out.push_back(a);
+  }
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ void TGraphic::SetTransparent(bool v) {
 
 void TGraphic::Changed() {
   m_modified = true;
-  FireEvent(OnChange, this);
+  FireEvent(this, OnChange, this);
 }
 
 void TGraphic::DefineProperties(TFiler& Filer) {

@@ -6,7 +6,7 @@
 namespace qk {
 
 void TGraphicsObject::Changed() {
-  FireEvent(OnChange, this);
+  FireEvent(this, OnChange, this);
 }
 
 const TTypeInfo* PenStyleType() {

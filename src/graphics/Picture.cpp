@@ -29,7 +29,7 @@ TPicture::TPicture() = default;
 TPicture::~TPicture() = default;
 
 void TPicture::Changed() {
-  FireEvent(OnChange, this);
+  FireEvent(this, OnChange, this);
 }
 
 void TPicture::Adopt(std::unique_ptr<TGraphic> g) {

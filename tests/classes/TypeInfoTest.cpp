@@ -70,11 +70,11 @@ TEST(TypeInfoTest, EventsTakeOnlyHandlersOfTheirType) {
   EXPECT_FALSE(click->SetMethod(w, &wrong));
   EXPECT_TRUE(click->SetMethod(w, &good));
   ASSERT_TRUE(click->IsAssigned(w));
-  FireEvent(w.OnClick, &w);
+  FireEvent(&w, w.OnClick, &w);
   EXPECT_EQ(calls, 1);
   click->SetMethod(w, nullptr);
   EXPECT_FALSE(click->IsAssigned(w));
-  FireEvent(w.OnClick, &w);  // an empty event is skipped
+  FireEvent(&w, w.OnClick, &w);  // an empty event is skipped
 }
 
 TEST(TypeInfoTest, AnEventMemberMayBelongToABaseClass) {
@@ -92,7 +92,7 @@ TEST(TypeInfoTest, AnEventMemberMayBelongToABaseClass) {
   EXPECT_FALSE(list[0].SetMethod(panel, &wrong));
   ASSERT_TRUE(list[0].SetMethod(panel, &handler));
   EXPECT_TRUE(list[1].IsAssigned(panel));
-  FireEvent(panel.OnClick, &panel);
+  FireEvent(&panel, panel.OnClick, &panel);
   EXPECT_EQ(calls, 1);
   list[1].SetMethod(panel, nullptr);
   EXPECT_FALSE(list[0].IsAssigned(panel));

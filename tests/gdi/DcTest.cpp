@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "gdi/LinePath.h"
+#include "gdi/Shapes.h"
 
 namespace qk::gdi {
 namespace {
@@ -254,6 +255,68 @@ TEST(DcTest, SolidLinesFollowTheLineRule) {
                              << (severalRects ? " clipped" : "");
       }
     }
+  }
+}
+
+// Polygons of many points cost what their edges and the visible rows
+// cost (these took minutes and gigabytes once): 10,000 points along the
+// sides of a square fill and outline it as its four corners do, and 600
+// points spread far beyond a small surface paint, through an origin and a
+// clip of several rectangles, exactly the whole fill's visible part.
+TEST(DcTest, PolygonsOfManyPointsPaintTheirVisiblePart) {
+  std::vector<TPoint> square;
+  for (int i = 0; i < 2500; ++i) square.push_back({10 + i, 10});
+  for (int i = 0; i < 2500; ++i) square.push_back({2510, 10 + i});
+  for (int i = 0; i < 2500; ++i) square.push_back({2510 - i, 2510});
+  for (int i = 0; i < 2500; ++i) square.push_back({10, 2510 - i});
+  const TPoint corners[] = {{10, 10}, {2510, 10}, {2510, 2510}, {10, 2510}};
+  for (const PenStyle pen : {PenStyle::Clear, PenStyle::Solid}) {
+    Surface many(40, 30), four(40, 30);
+    for (Surface* s : {&many, &four}) {
+      Dc dc(s);
+      dc.SetViewportOrg(-5, -2);
+      dc.SelectPen({pen, 1, kBlue});
+      dc.SelectBrush({BrushStyle::Solid, kRed, nullptr});
+      dc.SetROP2(R2_XORPEN);
+      if (s == &many)
+        dc.Polygon(square);
+      else
+        dc.Polygon(corners);
+    }
+    EXPECT_TRUE(many == four);
+    EXPECT_GT(CountColour(many, 0x00FFFF), 600);  // the brush, xor-ed over white
+  }
+
+  std::vector<TPoint> far;
+  std::uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 8) % 8192) - 4096;
+  };
+  for (int i = 0; i < 600; ++i) far.push_back({next(), next()});
+  for (const PolyFillMode mode : {ALTERNATE, WINDING}) {
+    Surface s(48, 40);
+    Dc dc(&s);
+    dc.SetViewportOrg(7, -3);
+    dc.SetPolyFillMode(mode);
+    dc.SelectPen({PenStyle::Clear, 1, 0});
+    dc.SelectBrush({BrushStyle::Solid, kRed, nullptr});
+    dc.ExcludeClipRect(0, 10, 30, 12);
+    dc.Polygon(far);
+    const SpanList whole = shapes::PolygonInterior(
+        far, mode == WINDING ? shapes::FillMode::Winding : shapes::FillMode::Alternate);
+    Surface want(48, 40);
+    for (const Span& sp : whole) {
+      const int y = sp.y - 3;  // device pixels: logical plus the origin
+      if (y < 0 || y >= 40) continue;
+      for (int x = std::max(sp.x0 + 7, 0); x < std::min(sp.x1 + 7, 48); ++x) {
+        const bool excluded = y >= 7 && y < 9 && x >= 7 && x < 37;
+        if (!excluded) want.Set(x, y, 0xFF0000);
+      }
+    }
+    EXPECT_TRUE(s == want) << mode;
+    EXPECT_GT(CountColour(s, 0xFF0000), 0);
+    EXPECT_GT(CountColour(s, 0xFFFFFF), 0);
   }
 }
 

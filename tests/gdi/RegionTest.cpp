@@ -102,13 +102,13 @@ TEST(RegionTest, ShapedRegionsAreBandedAsPixmanBandsTheirRows) {
 }
 
 TEST(RegionTest, PolygonsTooComplexForARegionAreRefusedFromTheirPoints) {
-  // 70 edges over 131,072 rows could need 4.6 million rectangles.
+  // 20 edges over 131,072 rows could need 1.3 million rectangles.
   std::vector<TPoint> zigzag;
-  for (int i = 0; i < 70; ++i) zigzag.push_back({i, i % 2 ? 65536 : -65536});
+  for (int i = 0; i < 20; ++i) zigzag.push_back({i, i % 2 ? 65536 : -65536});
   EXPECT_THROW(Region::CreatePolygonRgn(zigzag, ALTERNATE), EOutOfResources);
-  const int counts[] = {35, 35};
+  const int counts[] = {10, 10};
   EXPECT_THROW(Region::CreatePolyPolygonRgn(zigzag, counts, WINDING), EOutOfResources);
-  // A quarter of the rows stays within the limit.
+  // A quarter of the rows stays within the limit (and bands coalesce).
   for (TPoint& p : zigzag) p.Y /= 4;
   EXPECT_FALSE(Region::CreatePolygonRgn(zigzag, ALTERNATE).Empty());
 }

@@ -335,6 +335,26 @@ TEST(TextOut, GlyphsPartlyOutsideTheClipPaintAsIfItWereNot) {
   }
 }
 
+TEST(DrawText, ExtremePositionsAndRectanglesDoNotOverflow) {
+  // Positions and widths are worked out in 64 bits (the sanitizer build
+  // reports any overflow); nothing lands on the small surface.
+  auto f = Sans(-13);
+  LogFont turned;
+  turned.Escapement = 450;
+  auto g = Font::Create(turned);
+  Surface s(20, 20);
+  Dc dc(&s);
+  for (const Font* font : {f.get(), g.get()}) {
+    TextOut(dc, *font, INT_MAX - 5, INT_MIN + 5, "MMMM");
+    TextOut(dc, *font, INT_MIN + 5, INT_MAX - 5, "MMMM");
+    TRect wide{-2000000000, 100, 2000000000, 120};
+    DrawText(dc, *font, "Mid", wide, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    TRect far{INT_MAX - 10, INT_MAX - 10, INT_MAX, INT_MAX};
+    DrawText(dc, *font, "Far", far, DT_RIGHT | DT_BOTTOM | DT_SINGLELINE | DT_NOCLIP);
+  }
+  EXPECT_EQ(Ink(s), TRect{});
+}
+
 TEST(DrawText, AlignsAndReturnsTheOffset) {
   auto f = Sans(-13);
   const int w = f->TextExtent("Mid").cx, lineH = f->Metrics().Height;

@@ -2,6 +2,9 @@
 // timers, modal forms, synchronised calls from threads, and objects freed
 // inside their own handlers.
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "host/support/HostFixture.h"
@@ -212,6 +215,92 @@ TEST_F(LoopTest, AWaitThatCanNeverEndIsReportedNotHung) {
   TForm dialog(nullptr);
   // No timer, no input, no thread: the stepped clock cannot help.
   EXPECT_THROW(dialog.ShowModal(), EInvalidOperation);
+}
+
+// Deferred calls run from the loop after the message being handled, in
+// order (calls they queue wait for the next round), and are dropped when
+// their target went first.
+TEST_F(LoopTest, DeferredCallsRunAfterTheCurrentMessageUnlessTheirTargetWent) {
+  std::vector<std::string> log;
+  auto* doomed = new TTimer(form);
+  form->OnClick = [&](TObject*) {
+    Application->QueueDeferredCall(form, [&] {
+      log.push_back("first");
+      Application->QueueDeferredCall(nullptr, [&] { log.push_back("queued by first"); });
+    });
+    Application->QueueDeferredCall(doomed, [&] { log.push_back("doomed"); });
+    Application->QueueDeferredCall(nullptr, [&] { log.push_back("second"); });
+    Free(doomed);
+    log.push_back("handler done");
+  };
+  PostMessage(form->Handle(), WM_LBUTTONDOWN, 0, MakeLParam(5, 5));
+  PostMessage(form->Handle(), WM_LBUTTONUP, 0, MakeLParam(5, 5));
+  Flush();
+  EXPECT_EQ(log, (std::vector<std::string>{"handler done", "first", "second", "queued by first"}));
+}
+
+// A platform whose Wake blocks until released, so a test can hold a wake
+// in flight while the platform is being replaced, as a timer or thread
+// does when the host goes at exit.
+class TLatchedWakePlatform : public TNullPlatform {
+ public:
+  void Wake() override {
+    std::unique_lock lock(m_mutex);
+    m_inWake = true;
+    m_changed.notify_all();
+    m_changed.wait(lock, [&] { return m_released; });
+    m_inWake = false;
+    m_wakeReturned = true;
+  }
+  void WaitUntilInWake() {
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [&] { return m_inWake; });
+  }
+  void Release() {
+    std::lock_guard lock(m_mutex);
+    m_released = true;
+    m_changed.notify_all();
+  }
+  bool WakeReturned() {
+    std::lock_guard lock(m_mutex);
+    return m_wakeReturned;
+  }
+
+ private:
+  std::mutex m_mutex;
+  std::condition_variable m_changed;
+  bool m_inWake = false, m_released = false, m_wakeReturned = false;
+};
+
+TEST(PlatformWake, ReplacingThePlatformWaitsForWakesInFlight) {
+  auto latched = std::make_unique<TLatchedWakePlatform>();
+  TPlatform* previous = SetPlatform(latched.get());
+  std::thread worker([] { WakePlatform(); });
+  latched->WaitUntilInWake();
+
+  // Uninstalling must not return while the worker is inside Wake: the
+  // platform is destroyed right after, as THost destroys its backend.
+  std::mutex m;
+  std::condition_variable cv;
+  bool uninstalled = false;
+  std::thread host([&] {
+    SetPlatform(previous);
+    std::lock_guard lock(m);
+    uninstalled = true;
+    cv.notify_all();
+  });
+  {
+    std::unique_lock lock(m);
+    EXPECT_FALSE(cv.wait_for(lock, std::chrono::milliseconds(100), [&] { return uninstalled; }))
+        << "the platform was uninstalled while a wake was still inside it";
+  }
+  latched->Release();
+  host.join();
+  worker.join();
+  EXPECT_TRUE(uninstalled);
+  EXPECT_TRUE(latched->WakeReturned());
+  latched.reset();
+  WakePlatform();  // reaches the platform installed now, not the destroyed one
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Event types of the component model. Events are std::function members;
-// an empty one is skipped by the code that fires it.
+// an empty one is skipped. Every event is fired through FireEvent
+// (Object.h), which survives a handler that frees the firing object.
 #pragma once
 
 #include <functional>
@@ -10,11 +11,5 @@ class TObject;
 
 // The plain event: the component that fires it passes itself as Sender.
 using TNotifyEvent = std::function<void(TObject* Sender)>;
-
-// Fires event with sender when it is assigned; does nothing otherwise.
-template <class Event, class... Args>
-inline void FireEvent(const Event& event, Args&&... args) {
-  if (event) event(std::forward<Args>(args)...);
-}
 
 }  // namespace qk

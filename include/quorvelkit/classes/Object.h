@@ -122,6 +122,9 @@ struct MemberClass<R (C::*)(A...)> {
   }                                                                                           \
   template <class Self>                                                                       \
   static constexpr bool qkDeclaresNotification() {                                            \
+    if constexpr (requires { typename Self::qkLinksOnlyNotification; }) {                     \
+      if constexpr (std::is_same_v<typename Self::qkLinksOnlyNotification, Self>) return false; \
+    }                                                                                         \
     if constexpr (requires { &Self::Notification; }) {                                        \
       return std::is_same_v<typename ::qk::detail::MemberClass<decltype(&Self::Notification)>::type, \
                             Self>;                                                            \
@@ -131,6 +134,13 @@ struct MemberClass<R (C::*)(A...)> {
   }                                                                                           \
                                                                                               \
  public:
+
+// Put QK_NOTIFIED_BY_LINKS_ONLY(Class) in the body of a class whose
+// Notification override only forgets components it linked to with
+// FreeNotification: those links reach it directly, so its owner need not
+// pass every insertion and removal among its siblings to it (which costs
+// time in proportion to the siblings, for every sibling).
+#define QK_NOTIFIED_BY_LINKS_ONLY(Class) using qkLinksOnlyNotification = Class;
 
 // The root of every class of the component model.
 // Objects are reference types: not copyable; Free() runs BeforeDestruction
@@ -157,7 +167,38 @@ class TObject {
   virtual void BeforeDestruction() {}
   // Safe on a null pointer through the free function qk::Free.
   void Free();
+
+  // A token that expires when the object is destroyed: code that calls out
+  // (events, messages, handlers that may free the object) keeps a copy and
+  // touches the object afterwards only while it has not expired. Made on
+  // first use; expired from the start of destruction on.
+  std::weak_ptr<void> AliveToken() const;
+
+ protected:
+  // Expires the token early, for classes whose destructor must make the
+  // object look dead before it tears down (controls leave their parent).
+  void ExpireAliveToken() {
+    m_alive.reset();
+    m_aliveExpired = true;
+  }
+
+ private:
+  mutable std::shared_ptr<char> m_alive;
+  bool m_aliveExpired = false;
 };
+
+// The one way to fire an event: when event is assigned, calls a copy of it
+// (so the handler may reassign the event or free its owner) with args, and
+// returns whether self, the object that fires it, still lives afterwards.
+// The caller touches self after the call only when this returns true.
+template <class Event, class... Args>
+bool FireEvent(const TObject* self, const Event& event, Args&&... args) {
+  if (!event) return true;
+  const std::weak_ptr<void> alive = self->AliveToken();
+  const Event handler = event;
+  handler(std::forward<Args>(args)...);
+  return !alive.expired();
+}
 
 // Frees obj when it is not null (the class library's Free on nil is a no-op).
 inline void Free(TObject* obj) {

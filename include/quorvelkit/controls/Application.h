@@ -34,7 +34,7 @@ class TApplication : public TComponent {
   void ProcessMessages();
   // Handles one message, or waits for the next one when none is pending.
   void HandleMessage();
-  void Terminate() { m_terminated = true; Platform().Wake(); }
+  void Terminate() { m_terminated = true; WakePlatform(); }
   bool Terminated() const { return m_terminated; }
   // Starts a new run after Terminate (used by tests that run several loops).
   void ResetTerminated() { m_terminated = false; }
@@ -75,6 +75,13 @@ class TApplication : public TComponent {
   int HookMainWindow(TWindowHook Hook);
   void UnhookMainWindow(int Id);
 
+  // --- deferred calls: Call runs from the message loop after the message
+  // being handled (or at the next ProcessMessages), in the order queued,
+  // and is dropped if target is destroyed first. Main thread only; for
+  // work a handler cannot do in place, such as freeing the child that is
+  // delivering the current event. A null target never drops the call.
+  void QueueDeferredCall(const TObject* target, std::function<void()> Call);
+
   // --- timers on the message loop (ids never reused)
   int SetTimer(int IntervalMs, std::function<void()> Callback);
   void KillTimer(int Id);
@@ -104,6 +111,7 @@ class TApplication : public TComponent {
   friend class TCustomForm;
   bool ProcessMessage();
   bool FireDueTimer();
+  bool RunDeferredCalls();
   void Idle();
   bool PaintForms();
   std::int64_t NextTimerWait() const;
@@ -120,6 +128,12 @@ class TApplication : public TComponent {
   };
   std::mutex m_queueMutex;
   std::deque<Posted> m_queue;
+  struct Deferred {
+    std::weak_ptr<void> target;
+    bool hasTarget;
+    std::function<void()> call;
+  };
+  std::deque<Deferred> m_deferred;
   std::map<int, Timer> m_timers;
   int m_nextTimer = 0;
   std::map<int, TWindowHook> m_hooks;

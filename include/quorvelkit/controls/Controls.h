@@ -69,6 +69,7 @@ short GetKeyState(int vk);
 // client area that receives messages. Children of a TWinControl paint in z-order.
 class TControl : public TComponent {
   QK_CLASS(TControl, TComponent)
+  QK_NOTIFIED_BY_LINKS_ONLY(TControl)  // the popup menu
   explicit TControl(TComponent* AOwner);
   ~TControl() override;
   static void Publish(TPublisher<TControl>& p);
@@ -197,9 +198,6 @@ class TControl : public TComponent {
   void SetParentComponent(TComponent* Value) override;
   void Notification(TComponent* AComponent, TOperation Operation) override;
 
-  // Whether the control (and so the code that dispatched to it) still lives:
-  // take one before firing an event whose handler may free the control.
-  std::weak_ptr<void> AliveToken() const { return m_alive; }
   // The form the control sits on (through parents), or null.
   TCustomForm* GetParentForm() const;
   // Cheap kind tests for the paint and mouse paths (no dynamic_cast).
@@ -261,6 +259,7 @@ class TControl : public TComponent {
   void RequestAlign();
 
   TWinControl* m_parent = nullptr;
+  bool m_inTabList = false;  // in the parent's tab list (a windowed child)
   int m_left = 0, m_top = 0, m_width = 0, m_height = 0;
   TAlign m_align = alNone;
   bool m_visible = true;
@@ -280,7 +279,6 @@ class TControl : public TComponent {
   TDragMode m_dragMode = dmManual;
   std::string m_text;
   HWND m_handle;
-  std::shared_ptr<char> m_alive;
 };
 
 using TControlClass = const TClassInfo*;

@@ -174,6 +174,12 @@ class TNullPlatform : public TPlatform {
 TPlatform& Platform();
 // Installs a platform (not owned) and returns the previous one (nullptr
 // when that was the fallback). Pass nullptr to go back to the fallback.
+// Returns only once no WakePlatform call is still inside the previous
+// platform's Wake, so the caller may destroy that platform right after.
 TPlatform* SetPlatform(TPlatform* platform);
+// Wakes the installed platform's loop: the entry for other threads
+// (synchronised calls, posted messages, timers), safe against the
+// platform being replaced or destroyed meanwhile.
+void WakePlatform();
 
 }  // namespace qk

@@ -34,7 +34,6 @@ class TTimer : public TComponent {
   int m_interval = 1000;
   TNotifyEvent m_onTimer;
   int m_id = 0;
-  std::shared_ptr<char> m_alive = std::make_shared<char>();
 };
 
 }  // namespace qk

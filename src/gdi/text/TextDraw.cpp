@@ -29,6 +29,16 @@ struct Frame {
   bool Upright() const { return sinA == 0 && cosA == 1; }
 };
 
+// Positions along a line of any length stay far inside 64 bits, and are
+// compared with the clip before they are narrowed to int.
+constexpr double kFar = 1e15;
+std::int64_t Round64(double v) {
+  return std::llround(std::clamp(v, -kFar, kFar));
+}
+int ClampToInt(std::int64_t v) {
+  return static_cast<int>(std::clamp<std::int64_t>(v, INT_MIN / 2, INT_MAX / 2));
+}
+
 // Pixels whose centres lie in the rectangle that starts at corner (ox, oy)
 // and runs `len` along the baseline direction and `thick` across it
 // (downwards on an upright line).
@@ -37,13 +47,15 @@ SpanList BarSpans(double ox, double oy, const Frame& fr, double len, double thic
   SpanList out;
   if (len <= 0 || thick <= 0) return out;
   if (fr.Upright()) {
-    const int x0 = static_cast<int>(std::lround(ox)), y0 = static_cast<int>(std::lround(oy));
-    const int x1 = std::min(x0 + static_cast<int>(len), clip.Right);
-    const int xa = std::max(x0, clip.Left);
+    const std::int64_t x0 = Round64(ox), y0 = Round64(oy);
+    const std::int64_t x1 =
+        std::min<std::int64_t>(x0 + static_cast<std::int64_t>(std::min(len, kFar)), clip.Right);
+    const std::int64_t xa = std::max<std::int64_t>(x0, clip.Left);
     if (xa >= x1) return out;
-    for (int y = std::max(y0, clip.Top); y < std::min(y0 + static_cast<int>(thick), clip.Bottom);
-         ++y) {
-      out.push_back({y, xa, x1});
+    const std::int64_t yEnd =
+        std::min<std::int64_t>(y0 + static_cast<std::int64_t>(std::min(thick, kFar)), clip.Bottom);
+    for (std::int64_t y = std::max<std::int64_t>(y0, clip.Top); y < yEnd; ++y) {
+      out.push_back({static_cast<int>(y), static_cast<int>(xa), static_cast<int>(x1)});
     }
     return out;
   }
@@ -52,13 +64,13 @@ SpanList BarSpans(double ox, double oy, const Frame& fr, double len, double thic
   const double ys[4] = {oy, oy + len * uy, oy + thick * vy, oy + len * uy + thick * vy};
   // Only the part inside the clip box can show.
   const int left =
-      std::max<int>(clip.Left, static_cast<int>(std::floor(*std::min_element(xs, xs + 4))));
+      std::max<int>(clip.Left, ClampToInt(Round64(std::floor(*std::min_element(xs, xs + 4)))));
   const int right =
-      std::min<int>(clip.Right - 1, static_cast<int>(std::ceil(*std::max_element(xs, xs + 4))));
+      std::min<int>(clip.Right - 1, ClampToInt(Round64(std::ceil(*std::max_element(xs, xs + 4)))));
   const int top =
-      std::max<int>(clip.Top, static_cast<int>(std::floor(*std::min_element(ys, ys + 4))));
+      std::max<int>(clip.Top, ClampToInt(Round64(std::floor(*std::min_element(ys, ys + 4)))));
   const int bottom =
-      std::min<int>(clip.Bottom - 1, static_cast<int>(std::ceil(*std::max_element(ys, ys + 4))));
+      std::min<int>(clip.Bottom - 1, ClampToInt(Round64(std::ceil(*std::max_element(ys, ys + 4)))));
   for (int y = top; y <= bottom; ++y) {
     int start = 0;
     bool in = false;
@@ -167,7 +179,7 @@ class Pen {
   int Width(const Each& each) const {
     std::int64_t pen = 0;
     each([&](const Ch& ch) { pen = Step(pen, ch.c); });
-    return static_cast<int>((pen + 32) >> 6);
+    return ClampToInt((pen + 32) >> 6);
   }
   const Tabs& GetTabs() const { return m_tabs; }
 
@@ -241,19 +253,20 @@ void PaintLine(Dc& dc, const Font& font, const Pen& pen, int x, int y, int width
             std::round((off + g.advance) / 64.0));
       }
       if (g.bits.empty()) return;
-      int px, py;
+      std::int64_t gx, gy;
       if (upright) {
-        px = x + static_cast<int>((off + 32) >> 6) + g.left;
-        py = y + tm.Ascent - g.top;
+        gx = x + ((off + 32) >> 6) + g.left;
+        gy = std::int64_t{y} + tm.Ascent - g.top;
       } else {
         const double d = off / 64.0;
-        px = static_cast<int>(std::lround(bx + d * fr.cosA)) + g.left;
-        py = static_cast<int>(std::lround(by - d * fr.sinA)) - g.top;
+        gx = Round64(bx + d * fr.cosA) + g.left;
+        gy = Round64(by - d * fr.sinA) - g.top;
       }
-      if (std::int64_t{px} + g.width <= clip.Left || px >= clip.Right ||
-          std::int64_t{py} + g.rows <= clip.Top || py >= clip.Bottom) {
+      if (gx + g.width <= clip.Left || gx >= clip.Right || gy + g.rows <= clip.Top ||
+          gy >= clip.Bottom) {
         return;
       }
+      const int px = static_cast<int>(gx), py = static_cast<int>(gy);
       if (lf.Antialias) {
         // Coverage blends with what is already there, pixel by pixel.
         const Pixel fg = PixelFromColorRef(color);
@@ -357,16 +370,17 @@ int DrawText(Dc& dc, const Font& font, std::string_view text, TRect& rect, unsig
   const CharReader chars(text, !(format & DT_NOPREFIX));
   const bool single = format & DT_SINGLELINE;
   const bool wrap = (format & DT_WORDBREAK) && !single;
-  const std::int64_t limit = std::int64_t{std::max(0, rect.Width())} << 6;
+  const std::int64_t limit = std::max<std::int64_t>(0, std::int64_t{rect.Right} - rect.Left) << 6;
 
   const TextMetric& tm = font.Metrics();
   const int lineH = tm.Height + ((format & DT_EXTERNALLEADING) ? tm.ExternalLeading : 0);
-  int top = rect.Top;
+  std::int64_t top64 = rect.Top;
   if (single && (format & DT_VCENTER)) {
-    top = rect.Top + (rect.Height() - lineH) / 2;
+    top64 = rect.Top + (std::int64_t{rect.Bottom} - rect.Top - lineH) / 2;
   } else if (single && (format & DT_BOTTOM)) {
-    top = rect.Bottom - lineH;
+    top64 = std::int64_t{rect.Bottom} - lineH;
   }
+  const int top = ClampToInt(top64);
   const bool measureOnly = format & DT_CALCRECT;
   const int saved = (measureOnly || (format & DT_NOCLIP)) ? 0 : dc.SaveDC();
   if (saved) dc.IntersectClipRect(rect.Left, rect.Top, rect.Right, rect.Bottom);
@@ -387,13 +401,13 @@ int DrawText(Dc& dc, const Font& font, std::string_view text, TRect& rect, unsig
     const int width = pen.Width(each);
     widest = std::max(widest, width);
     if (measureOnly) return;
-    int x = rect.Left;
+    std::int64_t x = rect.Left;
     if (format & DT_CENTER) {
-      x = rect.Left + (rect.Width() - width) / 2;
+      x = rect.Left + (std::int64_t{rect.Right} - rect.Left - width) / 2;
     } else if (format & DT_RIGHT) {
-      x = rect.Right - width;
+      x = std::int64_t{rect.Right} - width;
     }
-    PaintLine(dc, font, pen, x, static_cast<int>(y), width, each);
+    PaintLine(dc, font, pen, ClampToInt(x), static_cast<int>(y), width, each);
   };
   // Whether the character at `pos` is a space (moving `pos` past it if so).
   auto space = [&](std::size_t& pos) {
@@ -470,8 +484,10 @@ int DrawText(Dc& dc, const Font& font, std::string_view text, TRect& rect, unsig
   // Heights are kept within the int range whatever the text's length.
   constexpr std::int64_t kMaxHeight = std::int64_t{1} << 30;
   const int total = static_cast<int>(std::min(kMaxHeight, lineCount * lineH));
-  const int result =
-      (single && (format & (DT_VCENTER | DT_BOTTOM))) ? top + lineH - rect.Top : total;
+  const int result = (single && (format & (DT_VCENTER | DT_BOTTOM)))
+                         ? static_cast<int>(std::clamp<std::int64_t>(
+                               std::int64_t{top} + lineH - rect.Top, INT_MIN, INT_MAX))
+                         : total;
   if (measureOnly) {
     rect.Right = rect.Left + widest;
     rect.Bottom = static_cast<int>(std::min<std::int64_t>(std::int64_t{rect.Top} + total, INT_MAX));

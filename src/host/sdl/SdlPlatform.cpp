@@ -10,7 +10,15 @@
 
 #include "quorvelkit/rtl/CodePage.h"
 
+// GCC announces the address sanitizer by a macro, Clang by a feature test.
 #if defined(__SANITIZE_ADDRESS__)
+#define QK_LEAK_CHECKS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QK_LEAK_CHECKS 1
+#endif
+#endif
+#if defined(QK_LEAK_CHECKS)
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -22,7 +30,7 @@ namespace {
 // for the life of the process; the leak checker is told to ignore what
 // they allocate inside these calls, and only there.
 struct ForeignAllocations {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(QK_LEAK_CHECKS)
   ForeignAllocations() { __lsan_disable(); }
   ~ForeignAllocations() { __lsan_enable(); }
 #else

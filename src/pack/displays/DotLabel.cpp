@@ -4,15 +4,13 @@
 
 #include <algorithm>
 
+#include "quorvelkit/controls/Application.h"
 #include "quorvelkit/controls/Publish.h"
 #include "quorvelkit/rtl/CodePage.h"
 
 namespace qk {
 
 namespace {
-
-// Posted to a label whose replaced cells can now be freed.
-constexpr std::uint32_t kFreeRetiredCells = WM_USER + 0x3D1;
 
 }  // namespace
 
@@ -81,10 +79,25 @@ void TqkCustomDotLabel::Relay(F&& call) {
   // The handler may free this label; touch nothing of it afterwards then.
   std::weak_ptr<void> alive = AliveToken();
   ++m_relayDepth;
-  call();
-  if (alive.expired()) return;
+  try {
+    call();
+  } catch (...) {
+    if (!alive.expired()) EndRelay();
+    throw;
+  }
+  if (!alive.expired()) EndRelay();
+}
+
+void TqkCustomDotLabel::EndRelay() {
   --m_relayDepth;
-  if (m_relayDepth == 0 && !m_retired.empty()) PostMessage(Handle(), kFreeRetiredCells);
+  if (m_relayDepth > 0 || m_retired.empty() || m_freeQueued || !Application) return;
+  // A nested loop inside a relayed handler may run the call early; the
+  // relay queues it again when it is over.
+  m_freeQueued = true;
+  Application->QueueDeferredCall(this, [this] {
+    m_freeQueued = false;
+    if (m_relayDepth == 0) FreeRetiredCells();
+  });
 }
 
 void TqkCustomDotLabel::FreeRetiredCells() {
@@ -124,27 +137,27 @@ void TqkCustomDotLabel::SetCount(int n) {
     cell->SetGap(m_useGap);
     cell->TControl::OnMouseDown = [this](TObject*, TMouseButton b, TShiftState s, int x, int y) {
       Relay([&] {
-        if (OnMouseDown) OnMouseDown(this, b, s, x, y);
+        FireEvent(this, OnMouseDown, this, b, s, x, y);
       });
     };
     cell->TControl::OnMouseUp = [this](TObject*, TMouseButton b, TShiftState s, int x, int y) {
       Relay([&] {
-        if (OnMouseUp) OnMouseUp(this, b, s, x, y);
+        FireEvent(this, OnMouseUp, this, b, s, x, y);
       });
     };
     cell->TControl::OnMouseMove = [this](TObject*, TShiftState s, int x, int y) {
       Relay([&] {
-        if (OnMouseMove) OnMouseMove(this, s, x, y);
+        FireEvent(this, OnMouseMove, this, s, x, y);
       });
     };
     cell->TControl::OnClick = [this](TObject*) {
       Relay([&] {
-        if (OnClick) OnClick(this);
+        FireEvent(this, OnClick, this);
       });
     };
     cell->TControl::OnDblClick = [this](TObject*) {
       Relay([&] {
-        if (OnDblClick) OnDblClick(this);
+        FireEvent(this, OnDblClick, this);
       });
     };
     cell->SetParentShowHint(true);
@@ -158,6 +171,7 @@ void TqkCustomDotLabel::DoUpdate() {
 }
 
 void TqkCustomDotLabel::SetElements(int value) {
+  value = std::clamp(value, 0, 255);
   if (value == m_count) return;
   SetCount(value);
 }
@@ -185,20 +199,11 @@ void TqkCustomDotLabel::WMEraseBkgnd(TMessage& Message) {
 }
 
 void TqkCustomDotLabel::WMSize(TMessage& Message) {
-  (void)Message;
+  inherited::WMSize(Message);
   SetHeight(1);
   SetWidth(1);
 }
 
-void TqkCustomDotLabel::Dispatch(TMessage& Message) {
-  if (Message.Msg == kFreeRetiredCells) {
-    // A nested loop inside a relayed handler may get here early; the relay
-    // posts again when it is over.
-    if (m_relayDepth == 0) FreeRetiredCells();
-    return;
-  }
-  inherited::Dispatch(Message);
-}
 
 void TqkCustomDotLabel::SetCaption(const std::string& value) {
   m_caption = value.empty() ? std::string(" ") : value;
@@ -383,7 +388,7 @@ void TqkDotClock::Setnow() {
 }
 
 void TqkDotClock::DoChange() {
-  if (OnTimeChange) OnTimeChange(this);
+  FireEvent(this, OnTimeChange, this);
 }
 
 }  // namespace qk

@@ -113,8 +113,7 @@ void TqLed::writeLedOn(bool value) {
   m_on = value;
   Refresh();
   // A copy runs, so a handler may free the LED (and this handler with it).
-  TNotifyEvent handler = OnChange;
-  if (handler) handler(this);
+  FireEvent(this, OnChange, this);
 }
 
 // --- blinking

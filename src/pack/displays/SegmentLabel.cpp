@@ -13,10 +13,6 @@ namespace qk {
 
 namespace {
 
-// Posted to the label to free the digits a rebuild replaced while one of
-// them was still delivering a mouse event.
-constexpr std::uint32_t kFreeRetiredDigits = WM_USER + 0x5E6;
-
 const TTypeInfo* ByteType() {
   return SubrangeType("Byte", 0, 255);
 }
@@ -70,17 +66,6 @@ void TqCustomSegmentLabel::FreeRetired() {
   for (TqSegment* d : retired) qk::Free(d);
 }
 
-void TqCustomSegmentLabel::Dispatch(TMessage& Message) {
-  if (Message.Msg == kFreeRetiredDigits) {
-    m_freePosted = false;
-    // A handler still on the stack (a modal loop inside a relayed event)
-    // posts again when it returns.
-    if (m_relaying == 0) FreeRetired();
-    return;
-  }
-  inherited::Dispatch(Message);
-}
-
 void TqCustomSegmentLabel::SetCount(int n) {
   m_count = std::clamp(n, 0, 255);
   if (m_relaying > 0) {
@@ -120,33 +105,39 @@ void TqCustomSegmentLabel::WireDigit(TqSegment* digit) {
       throw;
     }
     if (alive.expired()) return;
-    if (--m_relaying == 0 && !m_retired.empty() && !m_freePosted) {
-      m_freePosted = PostMessage(Handle(), kFreeRetiredDigits);
+    if (--m_relaying == 0 && !m_retired.empty() && !m_freePosted && Application) {
+      // A handler still on the stack (a modal loop inside a relayed event)
+      // may run the call early; the relay queues it again when it returns.
+      m_freePosted = true;
+      Application->QueueDeferredCall(this, [this] {
+        m_freePosted = false;
+        if (m_relaying == 0) FreeRetired();
+      });
     }
   };
   digit->OnMouseDown = [this, relay](TObject*, TMouseButton b, TShiftState s, int x, int y) {
     relay([&] {
-      if (auto h = OnMouseDown) h(this, b, s, x, y);
+      FireEvent(this, OnMouseDown, this, b, s, x, y);
     });
   };
   digit->OnMouseUp = [this, relay](TObject*, TMouseButton b, TShiftState s, int x, int y) {
     relay([&] {
-      if (auto h = OnMouseUp) h(this, b, s, x, y);
+      FireEvent(this, OnMouseUp, this, b, s, x, y);
     });
   };
   digit->OnMouseMove = [this, relay](TObject*, TShiftState s, int x, int y) {
     relay([&] {
-      if (auto h = OnMouseMove) h(this, s, x, y);
+      FireEvent(this, OnMouseMove, this, s, x, y);
     });
   };
   digit->OnClick = [this, relay](TObject*) {
     relay([&] {
-      if (auto h = OnClick) h(this);
+      FireEvent(this, OnClick, this);
     });
   };
   digit->OnDblClick = [this, relay](TObject*) {
     relay([&] {
-      if (auto h = OnDblClick) h(this);
+      FireEvent(this, OnDblClick, this);
     });
   };
 }
@@ -405,8 +396,7 @@ void TqSegmentClock::Setnow() {
 
 void TqSegmentClock::DoChange() {
   // A copy runs, so a handler may free the clock (and this handler with it).
-  TNotifyEvent handler = OnTimeChange;
-  if (handler) handler(this);
+  FireEvent(this, OnTimeChange, this);
 }
 
 }  // namespace qk

@@ -164,9 +164,9 @@ void TqCalc::SetCalcLine(const std::string& value) {
 
   // 6. and 7.
   if (m_result != TqkOK) {
-    if (OnError) OnError(this, CalcLine(), WhereIsLastError());
-  } else if (OnOK) {
-    OnOK(this);
+    if (OnError) FireEvent(this, OnError, this, CalcLine(), WhereIsLastError());
+  } else {
+    FireEvent(this, OnOK, this);
   }
 }
 
@@ -177,14 +177,14 @@ std::string TqCalc::FormatValue(long double value) const {
   } catch (const EConvertError&) {
     const TqCalcResult saved = m_result;
     m_result = TqkFormatError;
-    if (OnError) {
-      try {
-        OnError(const_cast<TqCalc*>(this), m_formatLine, 0);
-      } catch (...) {
-        m_result = saved;
-        throw;
-      }
+    const std::weak_ptr<void> alive = AliveToken();
+    try {
+      FireEvent(this, OnError, const_cast<TqCalc*>(this), m_formatLine, std::uint8_t{0});
+    } catch (...) {
+      if (!alive.expired()) m_result = saved;
+      throw;
     }
+    if (alive.expired()) return {};  // the handler freed the calculator
     m_result = saved;
     return {};
   }

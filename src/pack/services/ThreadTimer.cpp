@@ -163,8 +163,7 @@ void TqkTimer::UpdateTimer() {
 }
 
 void TqkTimer::Timer() {
-  TNotifyEvent handler = m_onTimer;
-  if (handler) handler(this);
+  FireEvent(this, m_onTimer, this);
 }
 
 }  // namespace qk

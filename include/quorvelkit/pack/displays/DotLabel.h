@@ -74,15 +74,16 @@ class TqkCustomDotLabel : public TCustomControl {
 
   void WMEraseBkgnd(TMessage& Message) override;
   void WMSize(TMessage& Message) override;
-  void Dispatch(TMessage& Message) override;
 
  private:
   template <class F>
   void Relay(F&& call);
+  void EndRelay();
   void FreeRetiredCells();
 
   std::array<TqkDotSegment*, 256> m_cells{};
   std::vector<TqkDotSegment*> m_retired;  // replaced while an event was relayed
+  bool m_freeQueued = false;               // a deferred call will free m_retired
   int m_relayDepth = 0;
   std::uint8_t m_count = 0;
   std::uint8_t m_size = 1;

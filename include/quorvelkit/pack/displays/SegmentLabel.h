@@ -61,7 +61,6 @@ class TqCustomSegmentLabel : public TCustomControl {
   // Rebuilds the digits with the current count.
   virtual void DoUpdate();
 
-  void Dispatch(TMessage& Message) override;
   void BeforeDestruction() override;
   // The digits are built by the label, never written to a form.
   void GetChildren(const TGetChildProc& Proc, TComponent* Root) override { (void)Proc, (void)Root; }

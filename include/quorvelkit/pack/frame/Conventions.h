@@ -60,7 +60,7 @@ void PublishMouseEnterLeave(TPublisher<C>& p) {
 // The last step of a Paint that publishes OnPaint: the component's own
 // drawing is already on its Canvas, so the handler draws over it.
 inline void DoOnPaint(TObject* Sender, const TNotifyEvent& OnPaint) {
-  if (TNotifyEvent handler = OnPaint) handler(Sender);
+  FireEvent(Sender, OnPaint, Sender);
 }
 
 }  // namespace qk
