@@ -264,11 +264,16 @@ TCustomRadioGroup::TCustomRadioGroup(TComponent* AOwner)
   };
 }
 
+// The buttons are owned by the group: they are gone (and have left
+// m_buttons through Notification) before this runs.
 TCustomRadioGroup::~TCustomRadioGroup() {
-  // The buttons are owned by the group: a Free() has destroyed them before
-  // this body runs, so only the list's handler is left to silence.
   m_items->OnChange = nullptr;
   m_buttons.clear();
+}
+
+void TCustomRadioGroup::Notification(TComponent* AComponent, TOperation Operation) {
+  TCustomGroupBox::Notification(AComponent, Operation);
+  if (Operation == opRemove) std::erase(m_buttons, AComponent);
 }
 
 void TCustomRadioGroup::SetItemIndex(int v) {

@@ -46,15 +46,7 @@ class TComboList : public TListBox {
     if (m_dropped && i >= 0) SetItemIndex(i);
     TListBox::MouseMove(Shift, X, Y);
   }
-  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override {
-    std::weak_ptr<void> alive = AliveToken();
-    TListBox::MouseUp(Button, Shift, X, Y);
-    if (alive.expired() || Button != mbLeft) return;
-    int i = ItemAtPos({X, Y}, true);
-    if (i < 0) return;
-    if (m_dropped) m_combo.CloseUp(true);
-    else m_combo.Choose(i);
-  }
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void KeyDown(std::uint16_t& Key, TShiftState Shift) override {
     TListBox::KeyDown(Key, Shift);
     if (!m_dropped && ItemIndex() >= 0) m_combo.Choose(ItemIndex());
@@ -80,7 +72,27 @@ class TComboPopup : public TCustomForm {
     list->SetTabStop(false);
   }
   TComboList* list;
+  bool busy = false;  // a click on the list is choosing
 };
+
+void TComboList::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  std::weak_ptr<void> alive = AliveToken();
+  TListBox::MouseUp(Button, Shift, X, Y);
+  if (alive.expired() || Button != mbLeft) return;
+  int i = ItemAtPos({X, Y}, true);
+  if (i < 0) return;
+  // Choosing may free the combo box (and its popup, later): touch
+  // nothing after it.
+  if (m_dropped) {
+    auto* popup = static_cast<TComboPopup*>(Parent());
+    popup->busy = true;
+    std::weak_ptr<void> combo = m_combo.AliveToken();
+    m_combo.CloseUp(true);
+    if (!combo.expired()) popup->busy = false;
+  } else {
+    m_combo.Choose(i);
+  }
+}
 
 // The edit of a csDropDown or csSimple combo: the combo's keys go to it first.
 class TComboEdit : public TEdit {
@@ -133,7 +145,14 @@ TComboBox::TComboBox(TComponent* AOwner)
 TComboBox::~TComboBox() {
   m_items->OnChange = nullptr;
   if (DroppedDown()) detail::SetDropDown(nullptr, nullptr);
-  delete m_popup;
+  // The popup may be handling the very click that frees this combo box:
+  // then it goes once that message is done.
+  if (m_popup && m_popup->busy) {
+    m_popup->Hide();
+    m_popup->Release();
+  } else {
+    delete m_popup;
+  }
 }
 
 void TComboBox::Publish(TPublisher<TComboBox>& p) {
@@ -193,9 +212,10 @@ void TComboBox::Rebuild() {
     m_edit->SetTabStop(false);
     m_edit->OnChange = [this](TObject*) {
       if (m_syncing) return;
+      const std::weak_ptr<void> alive = AliveToken();
       m_syncing = true;
       SetText(m_edit->Text());
-      m_syncing = false;
+      if (!alive.expired()) m_syncing = false;  // OnChange may free the combo box
     };
   } else if (!wantEdit && m_edit) {
     m_edit->Free();
@@ -267,8 +287,10 @@ void TComboBox::Loaded() {
   // A stored ItemIndex shows its line; otherwise the stored Text stays.
   std::string text = m_itemIndex >= 0 ? (*m_items)[m_itemIndex] : Text();
   Rebuild();
+  const std::weak_ptr<void> alive = AliveToken();
   m_syncing = true;
   SetText(text);
+  if (alive.expired()) return;
   if (m_edit) m_edit->SetText(text);
   m_syncing = false;
   SetBounds(Left(), Top(), Width(), Height());
@@ -283,8 +305,10 @@ void TComboBox::SetItemIndex(int v) {
   if (v == m_itemIndex) return;
   m_itemIndex = v;
   std::string text = v >= 0 ? (*m_items)[v] : std::string();
+  const std::weak_ptr<void> alive = AliveToken();
   m_syncing = true;
   SetText(text);
+  if (alive.expired()) return;  // OnChange freed the combo box
   if (m_edit) {
     m_edit->SetText(text);
     m_edit->SelectAll();
@@ -315,13 +339,11 @@ void TComboBox::CMTextChanged(TMessage& m) {
 }
 
 void TComboBox::Change() {
-  TNotifyEvent h = OnChange;
-  if (h) h(this);
+  FireEvent(this, OnChange, this);
 }
 
 void TComboBox::DropDown() {
-  TNotifyEvent h = OnDropDown;
-  if (h) h(this);
+  FireEvent(this, OnDropDown, this);
 }
 
 // The user chose a line: it becomes the text, OnChange and OnClick fire.
@@ -418,17 +440,8 @@ void TComboBox::KeyPress(char& Key) {
   TCustomControl::KeyPress(Key);
   if (alive.expired() || m_style != csDropDownList) return;
   // A character chooses the next line that starts with it.
-  if (static_cast<unsigned char>(Key) <= ' ') return;
-  int n = m_items->Count();
-  char want = static_cast<char>(std::tolower(static_cast<unsigned char>(Key)));
-  for (int step = 1; step <= n; ++step) {
-    int i = (std::max(0, m_itemIndex) + step) % n;
-    const std::string& s = (*m_items)[i];
-    if (!s.empty() && std::tolower(static_cast<unsigned char>(s[0])) == want) {
-      Choose(i);
-      return;
-    }
-  }
+  int i = detail::NextLineStartingWith(*m_items, m_itemIndex, Key);
+  if (i >= 0) Choose(i);
 }
 
 void TComboBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {

@@ -37,6 +37,18 @@ void SetDropDown(TControl* owner, std::function<void()> close);
 // Closes the open drop-down unless `hit` lies in its owner.
 void CloseDropDownOutside(const TControl* hit);
 
+// The line after `from` (wrapping) whose first letter is `key`, ignoring
+// case; -1 when none is, or for a blank or control key.
+int NextLineStartingWith(const TStringList& lines, int from, char key);
+
+// Points `link` at `value`, moving the free notification that clears it.
+template <class T>
+void SetLink(TComponent& self, T*& link, T* value) {
+  if (link) link->RemoveFreeNotification(&self);
+  link = value;
+  if (value) value->FreeNotification(&self);
+}
+
 // Clears every reference the application keeps to a control being destroyed.
 void ControlGone(TControl* c);
 

@@ -337,13 +337,60 @@ void TScrollBox::SetBorderStyle(TBorderStyle v) {
   Invalidate();
 }
 
-TRect TScrollBox::ClientRect() const { return TWinControl::ClientRect(); }
+void TScrollBox::LayoutBars() const {
+  int border = m_borderStyle == bsSingleBorder ? 2 : 0;
+  int bar = Platform().GetSystemMetrics(SM_CXVSCROLL);
+  // The content's extent in content coordinates.
+  std::int64_t right = 0, bottom = 0;
+  for (int i = 0; i < ControlCount(); ++i) {
+    const TControl* c = Controls(i);
+    if (!c->Visible()) continue;
+    right = std::max<std::int64_t>(right, std::int64_t{c->Left()} + c->Width() + m_scroll.X - border);
+    bottom = std::max<std::int64_t>(bottom, std::int64_t{c->Top()} + c->Height() + m_scroll.Y - border);
+  }
+  int innerW = std::max(0, Width() - 2 * border), innerH = std::max(0, Height() - 2 * border);
+  bool v = false, h = false;
+  for (int pass = 0; pass < 2; ++pass) {
+    v = bottom > innerH - (h ? bar : 0);
+    h = right > innerW - (v ? bar : 0);
+  }
+  int viewW = std::max(0, innerW - (v ? bar : 0)), viewH = std::max(0, innerH - (h ? bar : 0));
+  auto clampRange = [](std::int64_t x) { return static_cast<int>(std::clamp<std::int64_t>(x, 0, 0x7FFFFFFF)); };
+  m_vbar.SetVisible(v);
+  m_vbar.SetBounds({Width() - border - bar, border, Width() - border, border + viewH});
+  m_vbar.Assign(0, std::max(0, clampRange(bottom) - 1), viewH, m_scroll.Y);
+  m_hbar.SetVisible(h);
+  m_hbar.SetBounds({border, Height() - border - bar, border + viewW, Height() - border});
+  m_hbar.Assign(0, std::max(0, clampRange(right) - 1), viewW, m_scroll.X);
+}
+
+const TScrollBarPart& TScrollBox::VertScrollBar() const {
+  LayoutBars();
+  return m_vbar;
+}
+
+const TScrollBarPart& TScrollBox::HorzScrollBar() const {
+  LayoutBars();
+  return m_hbar;
+}
+
+// The bars sit in the border, outside the client area, so children never
+// paint over them.
+TRect TScrollBox::ClientRect() const {
+  LayoutBars();
+  int bar = Platform().GetSystemMetrics(SM_CXVSCROLL);
+  return {0, 0, std::max(0, Width() - (m_vbar.Visible() ? bar : 0)),
+          std::max(0, Height() - (m_hbar.Visible() ? bar : 0))};
+}
 
 void TScrollBox::AdjustClientRect(TRect& r) const {
   if (m_borderStyle == bsSingleBorder) r = {r.Left + 2, r.Top + 2, r.Right - 2, r.Bottom - 2};
 }
 
 void TScrollBox::ScrollTo(TPoint p) {
+  LayoutBars();
+  p.X = m_hbar.Visible() ? std::clamp(p.X, 0, m_hbar.MaxPosition()) : 0;
+  p.Y = m_vbar.Visible() ? std::clamp(p.Y, 0, m_vbar.MaxPosition()) : 0;
   int dx = m_scroll.X - p.X, dy = m_scroll.Y - p.Y;
   if (!dx && !dy) return;
   m_scroll = p;
@@ -356,16 +403,54 @@ void TScrollBox::ScrollTo(TPoint p) {
   Invalidate();
 }
 
+void TScrollBox::Dispatch(TMessage& m) {
+  if (m.Msg != WM_VSCROLL && m.Msg != WM_HSCROLL) {
+    TWinControl::Dispatch(m);
+    return;
+  }
+  LayoutBars();
+  bool vertical = m.Msg == WM_VSCROLL;
+  TScrollBarPart& bar = vertical ? m_vbar : m_hbar;
+  int v = ScrollRequest(bar, m.WParam, vertical ? m_scroll.Y : m_scroll.X, 8, std::max(1, bar.PageSize()));
+  if (v < 0) return;
+  ScrollTo(vertical ? TPoint{m_scroll.X, v} : TPoint{v, m_scroll.Y});
+}
+
 void TScrollBox::WMMouseWheel(TMessage& m) {
   int delta = static_cast<std::int16_t>(HiWord(m.WParam));
-  // The content may not scroll above its top.
-  ScrollTo({m_scroll.X, std::max(0, m_scroll.Y - delta / 120 * 16)});
+  ScrollTo({m_scroll.X, m_scroll.Y - delta / 120 * 16});
+}
+
+void TScrollBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  std::weak_ptr<void> alive = AliveToken();
+  LayoutBars();
+  if (Button == mbLeft && (m_vbar.MouseDown({X, Y}) || m_hbar.MouseDown({X, Y}))) return;
+  if (!alive.expired()) TWinControl::MouseDown(Button, Shift, X, Y);
+}
+
+void TScrollBox::MouseMove(TShiftState Shift, int X, int Y) {
+  if (ForwardScrollMouse(*this, m_vbar, m_hbar, {X, Y}, false)) return;
+  TWinControl::MouseMove(Shift, X, Y);
+}
+
+void TScrollBox::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (Button == mbLeft && ForwardScrollMouse(*this, m_vbar, m_hbar, {X, Y}, true)) return;
+  TWinControl::MouseUp(Button, Shift, X, Y);
 }
 
 void TScrollBox::PaintWindow(TCanvas* c) {
-  if (!c || m_borderStyle != bsSingleBorder) return;
-  TRect r = ClientRect();
-  DrawSunkenFrame(*c, r);
+  if (!c) return;
+  LayoutBars();
+  if (m_borderStyle == bsSingleBorder) {
+    TRect r{0, 0, Width(), Height()};
+    DrawSunkenFrame(*c, r);
+  }
+  m_vbar.Paint(*c);
+  m_hbar.Paint(*c);
+  if (m_vbar.Visible() && m_hbar.Visible()) {
+    c->Brush()->SetColor(clBtnFace);
+    c->FillRect({m_hbar.Bounds().Right, m_vbar.Bounds().Bottom, m_vbar.Bounds().Right, m_hbar.Bounds().Bottom});
+  }
 }
 
 }  // namespace qk

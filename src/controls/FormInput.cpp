@@ -109,11 +109,17 @@ void TCustomForm::RouteKey(TMessage& m) {
   bool down = m.Msg == WM_KEYDOWN || m.Msg == WM_SYSKEYDOWN;
   detail::SetKeyDown(static_cast<int>(m.WParam), down);
   if (Application) Application->CancelHint();
-  if (down && m.WParam == VK_ESCAPE && ActivePopupMenu()) {
-    ActivePopupMenu()->CloseMenu();
+  // An open menu takes the keyboard.
+  if (TPopupMenu* menu = ActivePopupMenu()) {
+    if (down) menu->HandleKey(static_cast<std::uint16_t>(m.WParam));
     return;
   }
   TWinControl* target = m_activeControl ? m_activeControl : this;
+  // The context-menu key (or Shift+F10) pops the focused control's menu up at it.
+  if (down && (m.WParam == VK_APPS || (m.WParam == VK_F10 && GetKeyState(VK_SHIFT) < 0))) {
+    TPoint p = target->ClientToScreen({0, 0});
+    if (target->Perform(WM_CONTEXTMENU, target->Handle(), MakeLParam(p.X, p.Y)) != 0) return;
+  }
   std::weak_ptr<void> alive = target->AliveToken();
   if (down) m_swallowChar = false;
   if (target->Perform(down ? CN_KEYDOWN : CN_KEYUP, m.WParam, m.LParam) != 0) {
@@ -128,6 +134,10 @@ void TCustomForm::RouteKey(TMessage& m) {
 void TCustomForm::RouteChar(TMessage& m) {
   if (m_swallowChar) {
     m_swallowChar = false;
+    return;
+  }
+  if (TPopupMenu* menu = ActivePopupMenu()) {
+    menu->HandleChar(static_cast<char>(m.WParam & 0xFF));
     return;
   }
   if (m.Msg == WM_SYSCHAR) {

@@ -67,6 +67,20 @@ void TListBoxStrings::Assign(const TStringList& source) {
 void TListBoxStrings::BeginUpdate() { m_owner.BeginUpdate(); }
 void TListBoxStrings::EndUpdate() { m_owner.EndUpdate(); }
 
+namespace detail {
+int NextLineStartingWith(const TStringList& lines, int from, char key) {
+  int n = lines.Count();
+  if (static_cast<unsigned char>(key) <= ' ' || n == 0) return -1;
+  char want = static_cast<char>(std::tolower(static_cast<unsigned char>(key)));
+  for (int step = 1; step <= n; ++step) {
+    int i = (std::max(0, from) + step) % n;
+    const std::string& s = lines[i];
+    if (!s.empty() && std::tolower(static_cast<unsigned char>(s[0])) == want) return i;
+  }
+  return -1;
+}
+}  // namespace detail
+
 // --- TCustomListBox
 
 TCustomListBox::TCustomListBox(TComponent* AOwner)
@@ -202,23 +216,11 @@ void TCustomListBox::EnsureVisible(int index) {
   else if (index >= m_topIndex + rows) SetTopIndex(index - rows + 1);
 }
 
-void TCustomListBox::Scroll(bool vertical, unsigned code, unsigned pos) {
-  TScrollBarPart& bar = vertical ? m_vbar : m_hbar;
+void TCustomListBox::Scroll(bool vertical, WPARAM request) {
   int line = vertical ? 1 : std::max(1, detail::MeasureCanvas(Font()).TextWidth("x"));
   int page = vertical ? std::max(1, VisibleItems()) : std::max(1, ItemsRect().Width());
-  std::int64_t at = vertical ? m_topIndex : m_horzPos;
-  switch (code) {
-    case SB_LINEUP: at -= line; break;
-    case SB_LINEDOWN: at += line; break;
-    case SB_PAGEUP: at -= page; break;
-    case SB_PAGEDOWN: at += page; break;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: at = bar.ExactPosition(pos); break;
-    case SB_TOP: at = 0; break;
-    case SB_BOTTOM: at = bar.MaxPosition(); break;
-    default: return;
-  }
-  int v = static_cast<int>(std::clamp<std::int64_t>(at, 0, bar.MaxPosition()));
+  int v = ScrollRequest(vertical ? m_vbar : m_hbar, request, vertical ? m_topIndex : m_horzPos, line, page);
+  if (v < 0) return;
   if (vertical) {
     SetTopIndex(v);
   } else if (v != m_horzPos) {
@@ -384,7 +386,7 @@ void TCustomListBox::Dispatch(TMessage& m) {
       break;
     case LB_GETHORIZONTALEXTENT: m.Result = m_horzExtent; return;
     case WM_HSCROLL:
-    case WM_VSCROLL: Scroll(m.Msg == WM_VSCROLL, LoWord(m.WParam), HiWord(m.WParam)); return;
+    case WM_VSCROLL: Scroll(m.Msg == WM_VSCROLL, m.WParam); return;
     default: TCustomControl::Dispatch(m); return;
   }
   // Every change of the lines, the selection or the scroll position lands here.
@@ -466,17 +468,22 @@ void TCustomListBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, in
     int index = ItemAtPos({X, Y}, true);
     m_selecting = index >= 0;
     bool toggle = Shift.Contains(ssCtrl) || (m_multiSelect && !m_extendedSelect);
-    UserSelect(index, Shift.Contains(ssShift), toggle);
+    // The second press of a double click keeps the selection and reports
+    // the double click (the list box takes clicks as selections, so the
+    // control's own click events are off).
+    if (Shift.Contains(ssDouble)) {
+      if (index >= 0) DblClick();
+    } else {
+      UserSelect(index, Shift.Contains(ssShift), toggle);
+    }
   }
   if (!alive.expired()) TCustomControl::MouseDown(Button, Shift, X, Y);
 }
 
 void TCustomListBox::MouseMove(TShiftState Shift, int X, int Y) {
   std::weak_ptr<void> alive = AliveToken();
-  if (m_vbar.Tracking() || m_hbar.Tracking()) {
-    m_vbar.MouseMove({X, Y});
-    if (!alive.expired()) m_hbar.MouseMove({X, Y});
-  } else if (m_selecting && Shift.Contains(ssLeft) && MouseCapture()) {
+  bool bars = ForwardScrollMouse(*this, m_vbar, m_hbar, {X, Y}, false);
+  if (!bars && m_selecting && Shift.Contains(ssLeft) && MouseCapture()) {
     // Dragging with the button down moves the selection (a multiple one
     // grows from its anchor), scrolling at the edges.
     TRect items = ItemsRect();
@@ -493,10 +500,7 @@ void TCustomListBox::MouseMove(TShiftState Shift, int X, int Y) {
 void TCustomListBox::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
   std::weak_ptr<void> alive = AliveToken();
   m_selecting = false;
-  if (Button == mbLeft) {
-    if (m_vbar.Tracking()) m_vbar.MouseUp({X, Y});
-    if (!alive.expired() && m_hbar.Tracking()) m_hbar.MouseUp({X, Y});
-  }
+  if (Button == mbLeft) ForwardScrollMouse(*this, m_vbar, m_hbar, {X, Y}, true);
   if (!alive.expired()) TCustomControl::MouseUp(Button, Shift, X, Y);
 }
 
@@ -518,7 +522,7 @@ void TCustomListBox::KeyDown(std::uint16_t& Key, TShiftState Shift) {
     case VK_END: to = last; break;
     case VK_LEFT:
     case VK_RIGHT:
-      if (m_hbar.Visible()) Scroll(false, Key == VK_LEFT ? SB_LINEUP : SB_LINEDOWN, 0);
+      if (m_hbar.Visible()) Scroll(false, Key == VK_LEFT ? SB_LINEUP : SB_LINEDOWN);
       return;
     default: return;
   }
@@ -542,17 +546,8 @@ void TCustomListBox::KeyPress(char& Key) {
     return;
   }
   // A character jumps to the next line that starts with it.
-  if (static_cast<unsigned char>(Key) <= ' ' || m_items->Count() == 0) return;
-  int n = m_items->Count();
-  char want = static_cast<char>(std::tolower(static_cast<unsigned char>(Key)));
-  for (int step = 1; step <= n; ++step) {
-    int i = (std::max(0, m_itemIndex) + step) % n;
-    const std::string& s = (*m_items)[i];
-    if (!s.empty() && std::tolower(static_cast<unsigned char>(s[0])) == want) {
-      UserSelect(i, false, false);
-      return;
-    }
-  }
+  int i = detail::NextLineStartingWith(*m_items, m_itemIndex, Key);
+  if (i >= 0) UserSelect(i, false, false);
 }
 
 void TCustomListBox::WMMouseWheel(TMessage& m) {
@@ -584,7 +579,6 @@ void TCustomListBox::Paint() {
     c->Handle()->IntersectClipRect(l.items.Left, l.items.Top, l.items.Right, l.items.Bottom);
     c->Brush()->SetColor(Color());
     c->FillRect(l.items);
-    int x = l.items.Left + 2 - m_horzPos;
     for (int i = m_topIndex; i < m_items->Count(); ++i) {
       TRect ir = ItemRect(i);
       if (ir.Top >= l.items.Bottom) break;
@@ -593,11 +587,7 @@ void TCustomListBox::Paint() {
       c->Font()->SetColor(selected ? clHighlightText : Font()->Color());
       c->FillRect(ir);
       c->Brush()->SetStyle(bsClear);
-      if (m_tabStops.empty()) {
-        c->TextOut(x, ir.Top, (*m_items)[i]);
-      } else {
-        c->TabbedTextOut(x, ir.Top, (*m_items)[i], m_tabStops, x);
-      }
+      DrawItem(*c, i, {ir.Left - m_horzPos, ir.Top, ir.Right, ir.Bottom}, selected);
       c->Brush()->SetStyle(bsSolid);
       if (i == m_itemIndex && Focused()) c->DrawFocusRect(ir);
     }
@@ -608,6 +598,16 @@ void TCustomListBox::Paint() {
     // The square where the two bars meet.
     c->Brush()->SetColor(clBtnFace);
     c->FillRect({m_hbar.Bounds().Right, m_vbar.Bounds().Bottom, m_vbar.Bounds().Right, m_hbar.Bounds().Bottom});
+  }
+}
+
+void TCustomListBox::DrawItem(TCanvas& c, int Index, TRect Rect, bool Selected) {
+  (void)Selected;
+  int x = Rect.Left + 2;
+  if (m_tabStops.empty()) {
+    c.TextOut(x, Rect.Top, (*m_items)[Index]);
+  } else {
+    c.TabbedTextOut(x, Rect.Top, (*m_items)[Index], m_tabStops, x);
   }
 }
 

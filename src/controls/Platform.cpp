@@ -29,6 +29,16 @@ int TPlatform::GetSystemMetrics(int index) const {
   }
 }
 
+namespace {
+std::string& ProcessClipboard() {
+  static std::string text;
+  return text;
+}
+}  // namespace
+
+std::string TPlatform::ClipboardText() const { return ProcessClipboard(); }
+void TPlatform::SetClipboardText(const std::string& text) { ProcessClipboard() = text; }
+
 struct TNullPlatform::TWaiter {
   std::mutex mutex;
   std::condition_variable cv;

@@ -6,6 +6,8 @@
 #include "quorvelkit/controls/Application.h"
 #include "quorvelkit/controls/CheckBox.h"
 #include "quorvelkit/controls/ComboBox.h"
+#include "quorvelkit/controls/FileCtrl.h"
+#include "quorvelkit/controls/Header.h"
 #include "quorvelkit/controls/ExtCtrls.h"
 #include "quorvelkit/controls/Menus.h"
 #include "quorvelkit/controls/Publish.h"
@@ -21,7 +23,9 @@ void RegisterStandardControls() {
                    TPageControl::ClassInfo(), TTabSheet::ClassInfo(), TPopupMenu::ClassInfo(),
                    TMenuItem::ClassInfo(), TTimer::ClassInfo(), TScrollBar::ClassInfo(),
                    TCheckBox::ClassInfo(), TGroupBox::ClassInfo(), TRadioGroup::ClassInfo(),
-                   TComboBox::ClassInfo()});
+                   TComboBox::ClassInfo(), THeader::ClassInfo(), THeaderControl::ClassInfo(),
+                   TFileListBox::ClassInfo(), TDirectoryListBox::ClassInfo(),
+                   TDriveComboBox::ClassInfo()});
 }
 
 void TCustomForm::Publish(TPublisher<TCustomForm>& p) {

@@ -135,6 +135,13 @@ bool TScrollBarPart::SetPosition(int pos) {
   return true;
 }
 
+void TScrollBarPart::Assign(int min, int max, int page, int pos) {
+  m_min = min;
+  m_max = std::max(min, max);
+  m_page = static_cast<int>(std::clamp<std::int64_t>(page, 0, std::int64_t{m_max} - m_min + 1));
+  m_pos = std::clamp(pos, m_min, MaxPosition());
+}
+
 TScrollBarPart::Geometry TScrollBarPart::Measure() const {
   Geometry g;
   bool vertical = m_kind == sbVertical;
@@ -314,6 +321,35 @@ void TScrollBarPart::Paint(TCanvas& c) const {
   RaisedFace(c, span(g.thumbStart, g.thumbStart + g.thumbLen));
 }
 
+int ScrollRequest(const TScrollBarPart& bar, WPARAM request, int current, int line, int page) {
+  std::int64_t at = current;
+  switch (LoWord(request)) {
+    case SB_LINEUP: at -= line; break;
+    case SB_LINEDOWN: at += line; break;
+    case SB_PAGEUP: at -= page; break;
+    case SB_PAGEDOWN: at += page; break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: at = bar.ExactPosition(HiWord(request)); break;
+    case SB_TOP: at = bar.Min(); break;
+    case SB_BOTTOM: at = bar.MaxPosition(); break;
+    default: return -1;
+  }
+  return static_cast<int>(std::clamp<std::int64_t>(at, bar.Min(), bar.MaxPosition()));
+}
+
+bool ForwardScrollMouse(TControl& owner, TScrollBarPart& vertical, TScrollBarPart& horizontal, TPoint p,
+                        bool release) {
+  std::weak_ptr<void> alive = owner.AliveToken();
+  bool any = false;
+  for (TScrollBarPart* bar : {&vertical, &horizontal}) {
+    if (alive.expired() || !bar->Tracking()) continue;
+    any = true;
+    if (release) bar->MouseUp(p);
+    else bar->MouseMove(p);
+  }
+  return any;
+}
+
 // --- TScrollBar
 
 TScrollBar::TScrollBar(TComponent* AOwner)
@@ -399,13 +435,11 @@ void TScrollBar::Resize() {
 }
 
 void TScrollBar::Change() {
-  TNotifyEvent h = OnChange;
-  if (h) h(this);
+  FireEvent(this, OnChange, this);
 }
 
 void TScrollBar::Scroll(TScrollCode ScrollCode, int& ScrollPos) {
-  TScrollEvent h = OnScroll;
-  if (h) h(this, ScrollCode, ScrollPos);
+  FireEvent(this, OnScroll, this, ScrollCode, ScrollPos);
 }
 
 void TScrollBar::Dispatch(TMessage& m) {

@@ -454,6 +454,31 @@ TEST(TextGolden, TabsPrefixAndStyles) {
   ExpectGolden(s, "tabs_prefix_styles");
 }
 
+// The classic UI size: "MS Sans Serif" 8 point is 11 pixels. Hinting must
+// not close the gap the face leaves after a one-stem glyph ("PI+(" must
+// not read "PH("), and bold must have wider stems than regular.
+// small_ui_8pt_before.png beside the golden shows the earlier rendering.
+TEST(TextGolden, SmallUiTextKeepsItsGapsAndItsBold) {
+  LogFont lf;
+  lf.Height = -11;
+  auto regular = Font::Create(lf);
+  lf.Weight = FW_BOLD;
+  auto bold = Font::Create(lf);
+  for (const auto& f : {regular, bold}) {
+    const GlyphBitmap& i = f->Glyph('I');
+    EXPECT_GT(f->CharWidth('I'), i.left + i.width) << f->Description().Weight;
+  }
+  EXPECT_EQ(regular->Glyph('l').width, 1);
+  EXPECT_GE(bold->Glyph('l').width, 2);
+  Surface s(200, 36);
+  Dc dc(&s);
+  dc.SetBkMode(TRANSPARENT);
+  const char* line = "PI+(1) Illegal |li| Bold";
+  TextOut(dc, *regular, 4, 3, line);
+  TextOut(dc, *bold, 4, 19, line);
+  ExpectGolden(s, "small_ui_8pt");
+}
+
 TEST(TextGolden, RotatedText) {
   Surface s(200, 200);
   Dc dc(&s);

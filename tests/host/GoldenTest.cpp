@@ -1,8 +1,13 @@
 // Golden images of the standard controls, rendered through the headless
 // host. QK_UPDATE_GOLDEN=1 rewrites them (look at each before committing).
+#include <filesystem>
+#include <fstream>
+
 #include "host/support/HostFixture.h"
 #include "quorvelkit/controls/CheckBox.h"
 #include "quorvelkit/controls/ComboBox.h"
+#include "quorvelkit/controls/FileCtrl.h"
+#include "quorvelkit/controls/Header.h"
 
 namespace qk::test {
 namespace {
@@ -126,6 +131,21 @@ TEST_F(GoldenTest, ScrollBarsAtBothEndsAndInTheMiddle) {
   EXPECT_TRUE(Matches("scrollbars"));
 }
 
+TEST_F(GoldenTest, ScrollBoxWithBothBarsAndAMemo) {
+  form->SetClientSize(200, 90);
+  auto* box = Put<TScrollBox>(5, 5, 90, 80);
+  auto* big = new TPanel(form);
+  big->SetParent(box);
+  big->SetBounds(10, 10, 120, 100);
+  big->SetCaption("Content");
+  box->ScrollTo({20, 10});
+  auto* memo = Put<TMemo>(105, 5, 90, 80);
+  memo->SetScrollBars(ssBoth);
+  memo->SetWordWrap(false);
+  memo->SetText("A line too long to show\r\nTwo\r\nThree\r\nFour\r\nFive\r\nSix");
+  EXPECT_TRUE(Matches("scrollbox-memo"));
+}
+
 TEST_F(GoldenTest, CheckBoxesGroupBoxesAndTheRadioRing) {
   form->SetClientSize(240, 120);
   auto* group = Put<TGroupBox>(5, 5, 110, 110);
@@ -149,6 +169,82 @@ TEST_F(GoldenTest, CheckBoxesGroupBoxesAndTheRadioRing) {
   off->SetChecked(true);
   off->SetEnabled(false);
   EXPECT_TRUE(Matches("checkboxes"));
+}
+
+TEST_F(GoldenTest, EditSelectionPasswordAndMemoWithBars) {
+  form->SetClientSize(220, 130);
+  auto* edit = Put<TEdit>(5, 5, 100, 21);
+  edit->SetText("Selected text");
+  auto* password = Put<TEdit>(115, 5, 100, 21);
+  password->SetText("secret");
+  password->SetPasswordChar('*');
+  auto* memo = Put<TMemo>(5, 32, 210, 93);
+  memo->SetScrollBars(ssVertical);
+  memo->SetText("A memo wraps its lines at the width of the text area, between words.\r\n"
+                "Second paragraph.\r\nThird\r\nFourth\r\nFifth\r\nSixth");
+  edit->SetFocus();
+  edit->SetSelStart(0);
+  edit->SetSelLength(8);
+  EXPECT_TRUE(Matches("edit-memo"));
+}
+
+TEST_F(GoldenTest, OpenMenuWithASubmenu) {
+  form->SetClientSize(260, 150);
+  auto* menu = new TPopupMenu(form);
+  auto add = [&](TMenuItem* parent, const char* caption) {
+    auto* item = new TMenuItem(form);
+    item->SetCaption(caption);
+    parent->Add(item);
+    return item;
+  };
+  add(menu->Items(), "&Open")->SetDefault(true);
+  add(menu->Items(), "&Checked")->SetChecked(true);
+  add(menu->Items(), "-");
+  add(menu->Items(), "&Disabled")->SetEnabled(false);
+  TMenuItem* more = add(menu->Items(), "&More");
+  add(more, "&First");
+  add(more, "&Second")->SetChecked(true);
+  TPoint at = form->ClientToScreen({10, 10});
+  menu->Popup(at.X, at.Y);
+  for (int i = 0; i < 4; ++i) menu->HandleKey(VK_DOWN);
+  menu->HandleKey(VK_RIGHT);
+  EXPECT_TRUE(ScreenMatches("menu-submenu", 260, 150));
+  menu->CloseMenu();
+}
+
+TEST_F(GoldenTest, Headers) {
+  form->SetClientSize(220, 60);
+  auto* control = new THeaderControl(form);
+  control->SetParent(form);
+  control->AddSection("Name", 90);
+  control->AddSection("Size", 50)->Alignment = taRightJustify;
+  control->SectionsChanged();
+  auto* header = Put<THeader>(0, 30, 220, 25);
+  for (const char* s : {"Left", "Middle", "Right"}) header->Sections()->Add(s);
+  header->SetSectionWidth(1, 100);
+  EXPECT_TRUE(Matches("headers"));
+}
+
+TEST_F(GoldenTest, FileSystemLists) {
+  // A fixed tree at a fixed place, so that the path lines are the same on
+  // every machine; it is made again as needed and never changes.
+  namespace fs = std::filesystem;
+  fs::path tree = "/tmp/qk-golden-tree";
+  fs::create_directories(tree / "Pictures");
+  fs::create_directories(tree / "Sounds");
+  for (const char* f : {"readme.txt", "logo.bmp", "tune.wav"}) {
+    if (!fs::exists(tree / f)) std::ofstream(tree / f) << "x";
+  }
+  form->SetClientSize(300, 130);
+  auto* drive = Put<TDriveComboBox>(5, 5, 140, 0);
+  auto* dirs = Put<TDirectoryListBox>(5, 32, 140, 93);
+  auto* files = Put<TFileListBox>(155, 32, 140, 93);
+  files->SetShowGlyphs(true);
+  files->SetFileType({ftNormal, ftDirectory});
+  dirs->SetFileList(files);
+  drive->SetDirList(dirs);
+  dirs->SetDirectory(tree.string());
+  EXPECT_TRUE(Matches("filectrl"));
 }
 
 TEST_F(GoldenTest, ComboBoxesClosedAndOpen) {

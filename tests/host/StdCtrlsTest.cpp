@@ -240,14 +240,22 @@ TEST_F(StdCtrlsTest, ImageSizesToItsPictureAndScrollBoxScrollsItsContent) {
   box->SetBounds(100, 10, 100, 60);
   auto* inside = new TLabel(form);
   inside->SetParent(box);
-  inside->SetTop(50);
+  inside->SetTop(100);
   MoveTo(box, 20, 20);
   Headless().Wheel(-120);  // one notch down scrolls the content up
   EXPECT_EQ(box->ScrollPos().Y, 16);
-  EXPECT_EQ(inside->Top(), 34);
+  EXPECT_EQ(inside->Top(), 84);
   Headless().Wheel(240);  // not above the top
   EXPECT_EQ(box->ScrollPos().Y, 0);
-  EXPECT_EQ(inside->Top(), 50);
+  EXPECT_EQ(inside->Top(), 100);
+  // The content's bottom edge is as far as the bar goes: the label's bottom
+  // below the border, less the 56 pixels that show.
+  ASSERT_TRUE(box->VertScrollBar().Visible());
+  EXPECT_FALSE(box->HorzScrollBar().Visible());
+  TRect bar = box->VertScrollBar().Bounds();
+  for (int i = 0; i < 10; ++i) Headless().Click(At(box, bar.Left + 8, bar.Bottom - 4));
+  EXPECT_EQ(box->ScrollPos().Y, 100 + inside->Height() - 2 - 56);
+  EXPECT_EQ(inside->Top() + inside->Height(), box->ClientHeight() - 2);
 }
 
 TEST_F(StdCtrlsTest, MinimizeAndRestoreReachEveryWindowAndFireTheEvents) {

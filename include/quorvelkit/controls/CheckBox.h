@@ -92,6 +92,7 @@ class TCustomRadioGroup : public TCustomGroupBox {
   int ButtonCount() const { return static_cast<int>(m_buttons.size()); }
 
   void Loaded() override;
+  void Notification(TComponent* AComponent, TOperation Operation) override;
 
  protected:
   void Resize() override;

@@ -108,8 +108,9 @@ class TImage : public TGraphicControl {
   bool m_autoSize = false, m_center = false, m_stretch = false;
 };
 
-// A container whose children can lie beyond its size; the scroll position
-// moves them.
+// A container whose children can lie beyond its size: scroll bars appear
+// when they do (range from the children's extent), and the scroll position
+// moves them. The bars send WM_HSCROLL and WM_VSCROLL.
 class TScrollBox : public TWinControl {
   QK_CLASS(TScrollBox, TWinControl)
   explicit TScrollBox(TComponent* AOwner);
@@ -117,20 +118,32 @@ class TScrollBox : public TWinControl {
   TBorderStyle BorderStyle() const { return m_borderStyle; }
   void SetBorderStyle(TBorderStyle v);
   TPoint ScrollPos() const { return m_scroll; }
-  // Moves the view so that the client point p of the content is at 0, 0.
+  // Moves the view so that the client point p of the content is at 0, 0
+  // (kept inside the range the children give).
   void ScrollTo(TPoint p);
+  // The bars as they are laid out now (Visible says whether they show).
+  const TScrollBarPart& VertScrollBar() const;
+  const TScrollBarPart& HorzScrollBar() const;
   TRect ClientRect() const override;
   void AdjustClientRect(TRect& Rect) const override;
   void PaintWindow(TCanvas* Canvas) override;
   TCanvas* Canvas() const override { return m_canvas.get(); }
+  void Dispatch(TMessage& Message) override;
 
  protected:
   void WMMouseWheel(TMessage& Message) override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
 
  private:
+  // Lays the bars out from the children's extent (no repaint asked).
+  void LayoutBars() const;
   TBorderStyle m_borderStyle = bsSingleBorder;
   TPoint m_scroll;
   std::unique_ptr<TControlCanvas> m_canvas;
+  mutable TScrollBarPart m_vbar{*this, sbVertical, WM_HSCROLL};
+  mutable TScrollBarPart m_hbar{*this, sbHorizontal, WM_HSCROLL};
 };
 
 class TPageControl;

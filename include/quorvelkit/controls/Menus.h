@@ -2,6 +2,12 @@
 // TPopupMenu::Popup shows the items in a popup window and returns at once;
 // the chosen item's OnClick fires when the user clicks it, as the class
 // library's popup menus deliver their command after the menu closes.
+// Items with sub-items open a submenu beside their window (when the
+// pointer rests on them, or by Right or Enter); separators ("-") are
+// skipped, disabled items show grey and are never chosen, checked items
+// carry a tick. While a menu is open it takes the keyboard: Up and Down
+// move the highlight, Right and Enter open a submenu, Left and Escape
+// close one level, Enter chooses, an item's accelerator ('&') chooses it.
 #pragma once
 
 #include <vector>
@@ -78,15 +84,27 @@ class TPopupMenu : public TComponent {
   void SetPopupComponent(TComponent* v) { m_popupComponent = v; }
   TNotifyEvent OnPopup;
 
-  // Shows the menu with its top-left at the screen point.
+  // Shows the menu with its top-left at the screen point (moved to stay
+  // on the screen).
   virtual void Popup(int X, int Y);
   void CloseMenu();
-  // The window showing the menu (null when it never popped up).
-  TCustomForm* Window() const;
-  // The item at a point of the menu window, or null (lines and hidden items never).
-  TMenuItem* ItemAt(TPoint client) const;
-  // Where an item sits in the window's client area.
-  TRect ItemRect(int index) const;
+  // The window showing a level of the menu (0: the items, 1: the open
+  // submenu, ...); null when that level never opened.
+  TCustomForm* Window(int level = 0) const;
+  // How many levels are open now (0 when the menu is closed).
+  int OpenLevels() const { return m_open; }
+  // The highlighted item of an open level, or null.
+  TMenuItem* HotItem(int level) const;
+  // The item at a client point of a level's window, or null (lines and
+  // hidden items never).
+  TMenuItem* ItemAt(TPoint client, int level = 0) const;
+  // Where an item (an index into that level's items) sits in the level's
+  // window's client area.
+  TRect ItemRect(int index, int level = 0) const;
+  // The keyboard while the menu is open; both answer whether the menu
+  // used the key (it takes every key while open).
+  bool HandleKey(std::uint16_t Key);
+  bool HandleChar(char Key);
 
   void GetChildren(const TGetChildProc& Proc, TComponent* Root) override;
 
@@ -94,7 +112,14 @@ class TPopupMenu : public TComponent {
   TMenuItem* m_items;
   bool m_autoPopup = true;
   TComponent* m_popupComponent = nullptr;
-  TPopupWindow* m_window = nullptr;
+  friend class TPopupWindow;
+  // Opens `source`'s items as `level` at a screen point, closing deeper levels.
+  void OpenLevel(int level, TMenuItem* source, TPoint at);
+  void CloseLevels(int from);
+  void OpenSubmenu(int level);
+  void Choose(TMenuItem* item);
+  std::vector<TPopupWindow*> m_levels;
+  int m_open = 0;
 };
 
 // The popup menu that is open now, or null.

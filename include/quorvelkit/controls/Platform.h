@@ -126,6 +126,11 @@ class TPlatform {
   // Low word: horizontal dialog base unit; high word: vertical.
   virtual std::uint32_t GetDialogBaseUnits() const { return (16u << 16) | 8u; }
   virtual int DoubleClickTime() const { return 500; }
+
+  // The clipboard's text (UTF-8). The default keeps it inside this process,
+  // shared by every platform object; a host with a system clipboard uses that.
+  virtual std::string ClipboardText() const;
+  virtual void SetClipboardText(const std::string& text);
 };
 
 // A platform that shows nothing: windows are numbers, presenting drops the

@@ -50,6 +50,9 @@ class TScrollBarPart {
   // the position inside. Returns whether anything changed.
   bool SetRange(int min, int max, int page);
   bool SetPosition(int pos);
+  // Range, page and position at once without asking for a repaint, for an
+  // owner that lays its bars out while it paints.
+  void Assign(int min, int max, int page, int pos);
   // Whether the range leaves anything to scroll.
   bool CanScroll() const { return MaxPosition() > m_min; }
 
@@ -99,6 +102,19 @@ class TScrollBarPart {
   TPoint m_last;            // last pointer position while pressed
   std::unique_ptr<TTimer> m_repeat;
 };
+
+// The position a WM_HSCROLL / WM_VSCROLL request asks of a control that
+// scrolls by `bar`: lines and pages from `current`, the thumb's exact
+// position (from the 16 bits the message carries), or the ends; clamped to
+// the bar's range. -1 for requests that move nothing (SB_ENDSCROLL).
+int ScrollRequest(const TScrollBarPart& bar, WPARAM request, int current, int line, int page);
+
+// Hands a move (or, with `release`, the button's release) to whichever of
+// a control's two bars is tracking the mouse; returns whether one was (the
+// control may be gone afterwards if a handler freed it: check its alive
+// token before touching it).
+bool ForwardScrollMouse(TControl& owner, TScrollBarPart& vertical, TScrollBarPart& horizontal, TPoint p,
+                        bool release);
 
 // Paints a bar's arrow button: raised, or pressed (flat, the arrow moved by one).
 void DrawScrollArrow(TCanvas& c, const TRect& r, TScrollBarKind kind, bool up, bool pressed,

@@ -133,23 +133,40 @@ class TRadioButton : public TCustomControl {
   TAlignment m_alignment = taRightJustify;
 };
 
-// A single-line text field with a caret and a selection.
+// Text entry with a caret and a selection, one line (TEdit) or several
+// (TMemo). The selection runs from an anchor to the caret; Shift with the
+// caret keys or a drag with the mouse extends it, a double click selects a
+// word. Ctrl+C, Ctrl+X, Ctrl+V (and Ctrl+Insert, Shift+Delete,
+// Shift+Insert) go through the platform's clipboard; Ctrl+A selects all.
+// MaxLength counts characters (0: no limit): typing and pasting beyond it
+// keep what fits. ReadOnly allows moving, selecting and copying only. A
+// PasswordChar shows that character for each one of the text, and keeps
+// the text off the clipboard.
 class TCustomEdit : public TCustomControl {
   QK_CLASS(TCustomEdit, TCustomControl)
   explicit TCustomEdit(TComponent* AOwner);
 
   int MaxLength() const { return m_maxLength; }
-  void SetMaxLength(int v) { m_maxLength = v; }
+  void SetMaxLength(int v) { m_maxLength = std::max(0, v); }
   bool ReadOnly() const { return m_readOnly; }
   void SetReadOnly(bool v) { m_readOnly = v; }
+  char PasswordChar() const { return m_passwordChar; }
+  void SetPasswordChar(char v);
   // Byte offsets into Text.
-  int SelStart() const { return m_selStart; }
+  int SelStart() const { return std::min(m_anchor, m_caret); }
   void SetSelStart(int v);
-  int SelLength() const { return m_selLength; }
+  int SelLength() const { return std::abs(m_caret - m_anchor); }
   void SetSelLength(int v);
+  // Where the caret is (one end of the selection).
+  int CaretPos() const { return m_caret; }
   std::string SelText() const;
+  // Replaces the selection, as typing would (MaxLength applies).
+  void SetSelText(const std::string& s) { InsertText(s); }
   void SelectAll();
   void Clear() { SetText(""); }
+  void CopyToClipboard();
+  void CutToClipboard();
+  void PasteFromClipboard();
   // Without its frame (an edit inside another control).
   void SetBorderless(bool v) {
     m_border = !v;
@@ -160,25 +177,59 @@ class TCustomEdit : public TCustomControl {
   void Paint() override;
 
  protected:
+  // One shown line of the text: bytes [start, end) of Text, without its
+  // line break.
+  struct TRow {
+    int start, end;
+  };
+  // The shown lines; an edit has one, a memo one per line or wrapped part.
+  virtual std::vector<TRow> Rows() const;
+  // The area the text is drawn in, inside the frame and any bars.
+  virtual TRect TextArea() const;
+  int LineHeight() const;
+  // The row that holds a byte offset (the later one at a soft break).
+  int RowOf(const std::vector<TRow>& rows, int offset) const;
+  // Pixel x of an offset within its row, and the offset nearest an x.
+  int XOf(const TRow& row, int offset) const;
+  int OffsetAt(const TRow& row, int x) const;
+  // The offset under a client point.
+  int OffsetAtPoint(TPoint p) const;
+  // Moves the caret; with `extend` the anchor stays (the selection grows).
+  void MoveCaret(int pos, bool extend);
+  // Scrolls so that the caret shows.
+  virtual void EnsureCaretVisible();
   virtual void Change();
   // Replaces the selection with s (the class library's SelText setter).
   virtual void InsertText(const std::string& s);
   void KeyDown(std::uint16_t& Key, TShiftState Shift) override;
   void KeyPress(char& Key) override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void DblClick() override;
   void CMTextChanged(TMessage& Message) override;
   void CMEnter(TMessage& Message) override;
   void CMExit(TMessage& Message) override;
   void WMGetDlgCode(TMessage& Message) override {
     Message.Result = DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_HASSETSEL;
   }
+  // Paints the rows from `firstRow` into the text area, with the
+  // selection and the caret.
+  void PaintRows(TCanvas& c, const std::vector<TRow>& rows, int firstRow) const;
   bool m_autoSelect = true;
   bool m_border = true;  // the sunken frame (an edit inside another control has none)
+  int m_scrollX = 0;     // pixels the text is scrolled to the left
+  int m_topRow = 0;      // first row shown
+  bool m_multiLine = false;  // line breaks in pasted text are kept
 
  private:
+  std::string Shown(const TRow& row) const;
   int m_maxLength = 0;
   bool m_readOnly = false;
-  int m_selStart = 0, m_selLength = 0;
+  char m_passwordChar = 0;
+  int m_anchor = 0, m_caret = 0;
+  int m_wantX = -1;  // the x Up and Down keep while moving between rows
+  bool m_selecting = false;
 };
 
 class TEdit : public TCustomEdit {
@@ -187,7 +238,12 @@ class TEdit : public TCustomEdit {
   static void Publish(TPublisher<TEdit>& p);
 };
 
-// Several lines of text, kept in Lines; Enter starts a new line.
+enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
+const TTypeInfo* ScrollStyleType();
+
+// Several lines of text, kept in Lines; Enter starts a new line
+// (WantReturns), Tab inserts a tab (WantTabs). WordWrap breaks rows at the
+// width; ScrollBars adds bars that send WM_VSCROLL and WM_HSCROLL.
 class TMemo : public TCustomEdit {
   QK_CLASS(TMemo, TCustomEdit)
   explicit TMemo(TComponent* AOwner);
@@ -198,20 +254,43 @@ class TMemo : public TCustomEdit {
   void SetWordWrap(bool v);
   bool WantReturns() const { return m_wantReturns; }
   void SetWantReturns(bool v) { m_wantReturns = v; }
+  bool WantTabs() const { return m_wantTabs; }
+  void SetWantTabs(bool v) { m_wantTabs = v; }
+  TScrollStyle ScrollBars() const { return m_scrollBars; }
+  void SetScrollBars(TScrollStyle v);
+  // The first row shown, and the bars (Visible says whether they show).
+  int TopRow() const { return m_topRow; }
+  const TScrollBarPart& VertScrollBar() const { return m_vbar; }
+  const TScrollBarPart& HorzScrollBar() const { return m_hbar; }
   void Paint() override;
+  void Dispatch(TMessage& Message) override;
 
  protected:
+  std::vector<TRow> Rows() const override;
+  TRect TextArea() const override;
+  void EnsureCaretVisible() override;
   void InsertText(const std::string& s) override;
   void KeyPress(char& Key) override;
+  void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseMove(TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void WMMouseWheel(TMessage& Message) override;
   void WMGetDlgCode(TMessage& Message) override;
   void CMTextChanged(TMessage& Message) override;
+  void Resize() override;
 
  private:
   void SyncFromLines();
+  void UpdateScrollBars();
+  int VisibleRows() const;
   std::unique_ptr<TStringList> m_lines;
   bool m_wordWrap = true;
   bool m_wantReturns = true;
+  bool m_wantTabs = false;
   bool m_syncing = false;
+  TScrollStyle m_scrollBars = ssNone;
+  TScrollBarPart m_vbar{*this, sbVertical, WM_HSCROLL};
+  TScrollBarPart m_hbar{*this, sbHorizontal, WM_HSCROLL};
 };
 
 class TCustomListBox;
@@ -300,6 +379,11 @@ class TCustomListBox : public TCustomControl {
  protected:
   // The window styles of the list box; WS_HSCROLL adds the horizontal bar.
   virtual void CreateParams(TCreateParams& Params) const;
+  // Draws one line's content in Rect (its left edge moved by the
+  // horizontal scroll); the background and the colours for the selection
+  // are set already, the brush is clear. The default draws the text at
+  // the tab stops.
+  virtual void DrawItem(TCanvas& c, int Index, TRect Rect, bool Selected);
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseMove(TShiftState Shift, int X, int Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
@@ -320,7 +404,7 @@ class TCustomListBox : public TCustomControl {
   Layout Measure() const;
   void UpdateScrollBars();
   void EnsureVisible(int index);
-  void Scroll(bool vertical, unsigned code, unsigned pos);
+  void Scroll(bool vertical, WPARAM request);
   // The user moved to `index` by mouse or key, with the shift state saying
   // how a multiple selection grows (`toggle`: Ctrl or a plain multiple list).
   void UserSelect(int index, bool range, bool toggle);

@@ -4,6 +4,8 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
+#include FT_BITMAP_H
+#include FT_SYNTHESIS_H
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
@@ -143,6 +145,9 @@ struct Font::Impl {
   bool mono = true;
   bool fakeBold = false;
   FT_Pos boldStrength = 0;
+  // A bold face whose hinted stems come out as thin as the regular's
+  // (small sizes): its bitmaps are widened by one pixel.
+  bool thinBold = false;
   bool transformed = false;
   FT_Matrix matrix{0x10000, 0, 0, 0x10000};
   double cosA = 1, sinA = 0;
@@ -233,6 +238,18 @@ Font::Font(const LogFont& lf) : m_lf(lf), m_impl(std::make_unique<Impl>()) {
 
   m_tm.AveCharWidth =
       os2 && os2->xAvgCharWidth > 0 ? static_cast<int>(std::lround(os2->xAvgCharWidth * scale)) : 0;
+
+  // At the classic UI sizes a bold face hints its stems to one pixel, the
+  // same as the regular face: measure the stem of 'l' and, when it is that
+  // thin, widen every glyph's bitmap by a pixel (as the classic device's
+  // synthetic bold does), so that bold reads as bold.
+  if (bold && !m_impl->fakeBold && !m_impl->transformed && m_impl->mono) {
+    FT_UInt l = FT_Get_Char_Index(face, 'l');
+    if (l && FT_Load_Glyph(face, l, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_MONO) == 0 &&
+        FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO) == 0) {
+      m_impl->thinBold = face->glyph->bitmap.width <= 1;
+    }
+  }
 }
 
 Font::~Font() {
@@ -278,7 +295,15 @@ const GlyphBitmap& Font::Glyph(char32_t c) const {
     if (!m_impl->transformed) adv = {g.advance, 0};
     g.advanceX = static_cast<std::int32_t>(adv.x);
     g.advanceY = static_cast<std::int32_t>(-adv.y);
+    // The face's own advance, unhinted, less one pixel per synthetic widening.
+    double linear = slot->linearHoriAdvance / 65536.0;
     if (FT_Render_Glyph(slot, m_impl->mono ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) == 0) {
+      if (m_impl->thinBold && slot->bitmap.width > 0 && FT_GlyphSlot_Own_Bitmap(slot) == 0 &&
+          FT_Bitmap_Embolden(Library(), &slot->bitmap, 64, 0) == 0) {
+        g.advance += 64;
+        adv.x += 64;
+        linear += 1;
+      }
       const FT_Bitmap& bm = slot->bitmap;
       g.left = slot->bitmap_left;
       g.top = slot->bitmap_top;
@@ -304,6 +329,17 @@ const GlyphBitmap& Font::Glyph(char32_t c) const {
           const int start = x;
           while (x < g.width && g.bits[std::size_t(y) * g.width + x]) ++x;
           g.runs.push_back({y, start, x});
+        }
+      }
+      // Hinting may round an advance down onto the glyph's last column
+      // (an 'I' of one stem then meets whatever follows). Where the face
+      // intends a gap of at least half a pixel there, keep one blank column.
+      if (!m_impl->transformed && g.width > 0) {
+        const int inkRight = g.left + g.width;
+        const int advance = (g.advance + 32) >> 6;
+        if (inkRight >= advance && linear - inkRight >= 0.5) {
+          g.advance = inkRight * 64 + 64;
+          g.advanceX = g.advance;
         }
       }
     }

@@ -30,6 +30,8 @@
   X(void, SDL_DestroyWindow, (SDL_Window * a), (a))                                           \
   X(void, SDL_FreeCursor, (SDL_Cursor * a), (a))                                              \
   X(void, SDL_FreeSurface, (SDL_Surface * a), (a))                                            \
+  X(void, SDL_free, (void* a), (a))                                                           \
+  X(char*, SDL_GetClipboardText, (void), ())                                                  \
   X(const char*, SDL_GetCurrentVideoDriver, (void), ())                                       \
   X(int, SDL_GetDisplayBounds, (int a, SDL_Rect* b), (a, b))                                  \
   X(Uint32, SDL_GetGlobalMouseState, (int* a, int* b), (a, b))                                \
@@ -49,6 +51,7 @@
   X(void, SDL_RaiseWindow, (SDL_Window * a), (a))                                             \
   X(Uint32, SDL_RegisterEvents, (int a), (a))                                                 \
   X(void, SDL_RestoreWindow, (SDL_Window * a), (a))                                           \
+  X(int, SDL_SetClipboardText, (const char* a), (a))                                          \
   X(void, SDL_SetCursor, (SDL_Cursor * a), (a))                                               \
   X(void, SDL_SetWindowBordered, (SDL_Window * a, SDL_bool b), (a, b))                        \
   X(void*, SDL_SetWindowData, (SDL_Window * a, const char* b, void* c), (a, b, c))            \

@@ -68,6 +68,7 @@ std::uint16_t VirtualKey(SDL_Keycode k) {
     case SDLK_RALT: return VK_MENU;
     case SDLK_PAUSE: return VK_PAUSE;
     case SDLK_CAPSLOCK: return VK_CAPITAL;
+    case SDLK_APPLICATION: return VK_APPS;
     default: return 0;
   }
 }
@@ -453,5 +454,14 @@ void TSdlPlatform::ReleaseCapture() {
   m_capture = 0;
   SDL_CaptureMouse(SDL_FALSE);
 }
+
+std::string TSdlPlatform::ClipboardText() const {
+  char* text = SDL_GetClipboardText();  // never null; empty when there is none
+  std::string result = text ? text : "";
+  SDL_free(text);
+  return result;
+}
+
+void TSdlPlatform::SetClipboardText(const std::string& text) { SDL_SetClipboardText(text.c_str()); }
 
 }  // namespace qk::host

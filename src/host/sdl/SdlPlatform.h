@@ -39,6 +39,8 @@ class TSdlPlatform final : public TPlatform {
   void SetCursorShape(int cursor) override;
   void SetCapture(HWND window) override;
   void ReleaseCapture() override;
+  std::string ClipboardText() const override;
+  void SetClipboardText(const std::string& text) override;
 
   struct Window {
     SDL_Window* sdl = nullptr;
