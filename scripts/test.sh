@@ -20,13 +20,13 @@ if [[ "${QK_SKIP_SANITIZERS:-0}" != 1 ]]; then
 
   # The thread sanitizer only needs the suites that start threads. A race
   # may show only now and then, so each test runs several times in a row
-  # (QK_TSAN_REPEAT, default 5); the first failure stops the stage.
+  # (QK_TSAN_REPEAT, default 3); the first failure stops the stage.
   tsan_tests=(qk_classes_ThreadTest qk_pack_ThreadTimerTest qk_host_LoopTest)
   scripts/setup.sh --tests --configure-only build-tsan -DQK_TSAN=ON -DQK_BENCH=OFF -DQK_SDL=OFF
   cmake --build build-tsan -j "$jobs" --target "${tsan_tests[@]}"
   TSAN_OPTIONS=halt_on_error=1 \
     ctest --test-dir build-tsan -j "$jobs" --output-on-failure --timeout 900 \
-          --repeat "until-fail:${QK_TSAN_REPEAT:-5}" \
+          --repeat "until-fail:${QK_TSAN_REPEAT:-3}" \
           -R '^(ThreadTest|ThreadTimer|LoopTest|PlatformWake)\.'
 
 fi

@@ -1,8 +1,11 @@
 // A form with 2,000 small painted controls: the cost of repainting after
 // one control is invalidated, against a full repaint of the form. Prints
-// the ratio (the target is at most 2 %).
+// the ratio (the target is at most 2 %). Then the same invalidation among
+// 200, 2,000 and 20,000 siblings, and the cost of building such forms: one
+// control's repaint may cost at most 2x more among 20,000 than among 200.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -32,18 +35,21 @@ class Cell : public TGraphicControl {
 };
 
 struct Fixture {
-  Fixture() : host(host::THostKind::Headless, host::TClockMode::Manual) {
+  explicit Fixture(int n = 2000, int columns = 50)
+      : host(host::THostKind::Headless, host::TClockMode::Manual), count(n) {
+    const int rows = (count + columns - 1) / columns;
+    auto t0 = std::chrono::steady_clock::now();
     form = std::make_unique<TForm>(nullptr);
     form->SetBounds(0, 0, 10, 10);
-    form->SetClientSize(50 * 16, 40 * 16);
-    for (int y = 0; y < 40; ++y) {
-      for (int x = 0; x < 50; ++x) {
-        auto* c = new Cell(form.get());
-        c->SetParent(form.get());
-        c->SetBounds(x * 16, y * 16, 16, 16);
-        cells.push_back(c);
-      }
+    form->SetClientSize(columns * 16, rows * 16);
+    for (int i = 0; i < count; ++i) {
+      auto* c = new Cell(form.get());
+      c->SetParent(form.get());
+      c->SetBounds(i % columns * 16, i / columns * 16, 16, 16);
+      cells.push_back(c);
     }
+    buildMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                  .count();
     form->Show();
     Application->ProcessMessages();
   }
@@ -52,12 +58,14 @@ struct Fixture {
     form->PaintPending();
   }
   void One(int frame) {
-    Cell* c = cells[static_cast<std::size_t>(frame * 7919 % 2000)];
+    Cell* c = cells[static_cast<std::size_t>(frame * 7919 % count)];
     c->on = !c->on;
     c->Invalidate();
     form->PaintPending();
   }
   host::THost host;
+  int count;
+  double buildMs = 0;
   std::unique_ptr<TForm> form;
   std::vector<Cell*> cells;
 };
@@ -91,11 +99,30 @@ double MicrosPer(int n, F f) {
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
-  Fixture& f = Shared();
-  double full = MicrosPer(50, [&](int) { f.Full(); });
-  double one = MicrosPer(2000, [&](int i) { f.One(i); });
+  double full = 0, one = 0;
+  {
+    Fixture& f = Shared();
+    full = MicrosPer(50, [&](int) { f.Full(); });
+    one = MicrosPer(2000, [&](int i) { f.One(i); });
+  }
   std::printf("full repaint: %.1f us, one control invalidated: %.2f us, ratio: %.2f %% (target <= 2 %%)\n",
               full, one, 100.0 * one / full);
+  // The same cell invalidated among more and more siblings (best of three
+  // runs of 2,000 repaints each, to keep a shared machine's noise out).
+  double first = 0;
+  std::printf("siblings  one invalidated (us)  build (ms)\n");
+  for (int count : {200, 2000, 20000}) {
+    double best = 1e18, build = 0;
+    {
+      Fixture f(count, count >= 20000 ? 200 : 50);
+      build = f.buildMs;
+      for (int run = 0; run < 3; ++run) best = std::min(best, MicrosPer(2000, [&](int i) { f.One(i); }));
+    }
+    if (first == 0) first = best;
+    std::printf("%8d  %20.2f  %10.1f\n", count, best, build);
+    if (count == 20000)
+      std::printf("one invalidated among 20,000 vs 200: ratio %.2f (target <= 2)\n", best / first);
+  }
   benchmark::Shutdown();
   return 0;
 }

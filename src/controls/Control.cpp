@@ -129,6 +129,7 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   bool sized = AWidth != m_width || AHeight != m_height;
   detail::InvalidateControlArea(*this, true);
   m_left = ALeft, m_top = ATop, m_width = AWidth, m_height = AHeight;
+  if (m_parent) m_parent->ChildrenChanged();
   detail::InvalidateControlArea(*this, !m_style.Contains(csOpaque));
   if (sized) {
     Resize();
@@ -139,23 +140,24 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
 
 void TControl::SetClientSize(int w, int h) {
   TRect c = ClientRect();
-  SetBounds(m_left, m_top, m_width - c.Width() + w, m_height - c.Height() + h);
+  SetBounds(m_left, m_top, SatAdd(SatSub(m_width, c.Width()), w),
+            SatAdd(SatSub(m_height, c.Height()), h));
 }
 
 TPoint TControl::ClientOrigin() const {
   if (!m_parent) return {m_left, m_top};
   TPoint p = m_parent->ClientOrigin();
-  return {p.X + m_left, p.Y + m_top};
+  return {SatAdd(p.X, m_left), SatAdd(p.Y, m_top)};
 }
 
 TPoint TControl::ClientToScreen(TPoint p) const {
   TPoint o = ClientOrigin();
-  return {p.X + o.X, p.Y + o.Y};
+  return {SatAdd(p.X, o.X), SatAdd(p.Y, o.Y)};
 }
 
 TPoint TControl::ScreenToClient(TPoint p) const {
   TPoint o = ClientOrigin();
-  return {p.X - o.X, p.Y - o.Y};
+  return {SatSub(p.X, o.X), SatSub(p.Y, o.Y)};
 }
 
 void TControl::SetAlign(TAlign v) {
@@ -174,6 +176,7 @@ void TControl::BringToFront() {
   auto& list = m_parent->m_controls;
   std::erase(list, this);
   list.push_back(this);
+  m_parent->ChildrenChanged();
   detail::InvalidateControlArea(*this, !m_style.Contains(csOpaque));
 }
 
@@ -182,6 +185,7 @@ void TControl::SendToBack() {
   auto& list = m_parent->m_controls;
   std::erase(list, this);
   list.insert(list.begin(), this);
+  m_parent->ChildrenChanged();
   detail::InvalidateControlArea(*this, true);
 }
 

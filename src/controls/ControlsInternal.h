@@ -57,6 +57,9 @@ namespace qk::detail {
 // z-order, then their windowed children; each clipped to region and to its
 // parents, with the device origin at its own top-left.
 void PaintTree(TCustomForm& form, const gdi::Region& region, bool erase, gdi::Surface& target);
+// How many children the paint walk has looked at so far (it only grows):
+// the walk's work, which must follow the damage and not the siblings.
+std::size_t PaintWalkExamined();
 
 }  // namespace qk::detail
 
@@ -66,5 +69,21 @@ namespace qk::detail {
 // (origin at c, clipped to its visible part) and marks that part to be
 // presented.
 void BindOutsidePaint(TCustomForm& form, const TControl& c, gdi::Dc& dc);
+
+}  // namespace qk::detail
+
+namespace qk::detail {
+
+// A uniform grid over a windowed control's children, so that the paint
+// walk visits only the children near the damage instead of every child.
+// Rebuilt lazily after any change to the children (ChildrenChanged).
+struct TChildIndex {
+  bool dirty = true;
+  TRect area;           // the union of the children's bounds
+  int cols = 0, rows = 0;
+  int cellW = 1, cellH = 1;
+  std::vector<std::vector<int>> cells;  // child positions, ascending
+  std::vector<int> large;               // children spanning many cells
+};
 
 }  // namespace qk::detail

@@ -53,11 +53,12 @@ QK_PANEL_SETTER(BorderStyle, TBorderStyle, m_borderStyle)
 #undef QK_PANEL_SETTER
 
 void TCustomPanel::AdjustClientRect(TRect& r) const {
-  int inset = m_borderWidth;
+  std::int64_t inset = m_borderWidth;
   if (m_bevelOuter != bvNone) inset += m_bevelWidth;
   if (m_bevelInner != bvNone) inset += m_bevelWidth;
   if (m_borderStyle == bsSingleBorder) inset += 1;
-  r = {r.Left + inset, r.Top + inset, r.Right - inset, r.Bottom - inset};
+  r = {SatInt(r.Left + inset), SatInt(r.Top + inset), SatInt(r.Right - inset),
+       SatInt(r.Bottom - inset)};
 }
 
 void TCustomPanel::Paint() {
@@ -76,6 +77,9 @@ void TCustomPanel::Paint() {
     Frame3D(c, r, raised ? clBtnHighlight : clBtnShadow, raised ? clBtnShadow : clBtnHighlight,
             m_bevelWidth);
   }
+  // Bevels wider than the panel leave nothing inside (the rectangle has
+  // turned inside out); the fill and the caption, clipped to it, show nothing.
+  if (r.IsEmpty()) return;
   c->Brush()->SetColor(Color());
   c->FillRect(r);
   static constexpr unsigned kAlign[] = {gdi::DT_LEFT, gdi::DT_RIGHT, gdi::DT_CENTER};
@@ -346,7 +350,7 @@ void TScrollBox::ScrollTo(TPoint p) {
   DisableAlign();
   for (int i = 0; i < ControlCount(); ++i) {
     TControl* c = Controls(i);
-    c->SetBounds(c->Left() + dx, c->Top() + dy, c->Width(), c->Height());
+    c->SetBounds(SatAdd(c->Left(), dx), SatAdd(c->Top(), dy), c->Width(), c->Height());
   }
   EnableAlign();
   Invalidate();

@@ -175,9 +175,10 @@ void TCustomForm::Dispatch(TMessage& m) {
     // The user resized the window: the client size is the platform's.
     TPoint s = PointFromLParam(m.LParam);
     TRect in = FrameInsets();
-    TWinControl::SetBounds(Left(), Top(), s.X + in.Left + in.Right, s.Y + in.Top + in.Bottom);
+    TWinControl::SetBounds(Left(), Top(), SatAdd(s.X, in.Left + in.Right),
+                           SatAdd(s.Y, in.Top + in.Bottom));
     TRect c = ClientRect();
-    m_surface.Resize(c.Width(), c.Height(), 0xC0C0C0);
+    ResizeSurface(true);
     m_damage.clear();
     InvalidateClientRect(c, true);
     return;

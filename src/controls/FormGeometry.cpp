@@ -39,18 +39,18 @@ TRect TCustomForm::FrameInsets() const {
 
 TRect TCustomForm::ClientRect() const {
   TRect in = FrameInsets();
-  return {0, 0, std::max(0, Width() - in.Left - in.Right),
-          std::max(0, Height() - in.Top - in.Bottom)};
+  return {0, 0, std::max(0, SatSub(Width(), in.Left + in.Right)),
+          std::max(0, SatSub(Height(), in.Top + in.Bottom))};
 }
 
 void TCustomForm::SetClientSize(int w, int h) {
   TRect in = FrameInsets();
-  SetBounds(Left(), Top(), w + in.Left + in.Right, h + in.Top + in.Bottom);
+  SetBounds(Left(), Top(), SatAdd(w, in.Left + in.Right), SatAdd(h, in.Top + in.Bottom));
 }
 
 TPoint TCustomForm::ClientOrigin() const {
   TRect in = FrameInsets();
-  return {Left() + in.Left, Top() + in.Top};
+  return {SatAdd(Left(), in.Left), SatAdd(Top(), in.Top)};
 }
 
 void TCustomForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
@@ -58,7 +58,7 @@ void TCustomForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   TWinControl::SetBounds(ALeft, ATop, AWidth, AHeight);
   TRect c = ClientRect();
   if (m_surface.Width() != c.Width() || m_surface.Height() != c.Height()) {
-    m_surface.Resize(c.Width(), c.Height(), 0xC0C0C0);
+    ResizeSurface(false);
     m_damage.clear();
     InvalidateClientRect(c, true);
   }
@@ -88,7 +88,7 @@ void TCustomForm::SetCaptionVisible(bool v) {
   // or shrinks by it, as a window whose style loses its caption does.
   TRect c = ClientRect();
   if (m_surface.Width() != c.Width() || m_surface.Height() != c.Height()) {
-    m_surface.Resize(c.Width(), c.Height(), 0xC0C0C0);
+    ResizeSurface(false);
     InvalidateClientRect(c, true);
     Realign();
   }

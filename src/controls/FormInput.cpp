@@ -100,7 +100,7 @@ void TCustomForm::RouteMouse(TMessage& m) {
     }
   }
   TPoint o = detail::FormOffset(*target);
-  target->Perform(msg, m.WParam, MakeLParam(pt.X - o.X, pt.Y - o.Y));
+  target->Perform(msg, m.WParam, MakeLParam(SatSub(pt.X, o.X), SatSub(pt.Y, o.Y)));
 }
 
 // --- keys and focus

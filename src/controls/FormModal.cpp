@@ -23,8 +23,7 @@ void TCustomForm::ApplyVisible(bool v) {
     TPoint o = ClientOrigin();
     TRect c = ClientRect();
     Platform().SetWindowBounds(m_window, Bounds(o.X, o.Y, c.Width(), c.Height()));
-    if (m_surface.Width() != c.Width() || m_surface.Height() != c.Height())
-      m_surface.Resize(c.Width(), c.Height(), 0xC0C0C0);
+    ResizeSurface(true);
     m_damage.clear();
     InvalidateClientRect(c, true);
     DoShow();

@@ -22,8 +22,8 @@ namespace detail {
 TPoint FormOffset(const TControl& c) {
   TPoint p;
   for (const TControl* x = &c; x->Parent(); x = x->Parent()) {
-    p.X += x->Left();
-    p.Y += x->Top();
+    p.X = SatAdd(p.X, x->Left());
+    p.Y = SatAdd(p.Y, x->Top());
   }
   return p;
 }
@@ -78,7 +78,7 @@ bool TCustomForm::PaintPending() {
   if (m_damage.empty() || m_painting) return false;
   TRect c = ClientRect();
   if (m_surface.Width() != c.Width() || m_surface.Height() != c.Height()) {
-    m_surface.Resize(c.Width(), c.Height(), 0xC0C0C0);
+    ResizeSurface(true);
     m_damage.assign(1, c);
   }
   std::vector<TRect> damage;
@@ -109,8 +109,25 @@ bool TCustomForm::FlushPresent() {
   return true;
 }
 
+// A form holds client pixels once it is shown or drawn on outside the paint
+// cycle; until then a size change leaves it without, so a form read only
+// to be painted into another surface (PaintTo) never holds one of its own.
+void TCustomForm::ResizeSurface(bool needed) {
+  if (!needed && m_surface.Empty() && !m_window) return;
+  TRect c = ClientRect();
+  if (m_surface.Width() == c.Width() && m_surface.Height() == c.Height()) return;
+  m_surface = gdi::Surface();  // the old pixels go before the new ones come
+  m_surface.Resize(c.Width(), c.Height(), 0xC0C0C0);
+}
+
+gdi::Surface& TCustomForm::BackBuffer() {
+  ResizeSurface(true);
+  return m_surface;
+}
+
 void TCustomForm::PaintTo(gdi::Surface& target) {
   TRect c = ClientRect();
+  target = gdi::Surface(0, 0, target.Kind());  // one surface at a time, also here
   target.Resize(c.Width(), c.Height(), 0xC0C0C0);
   bool wasPainting = m_painting;
   const std::weak_ptr<void> alive = AliveToken();  // a paint handler may free the form

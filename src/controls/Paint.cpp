@@ -2,6 +2,8 @@
 // prepares the device for each control before its handlers run.
 #include "ControlsInternal.h"
 
+#include <algorithm>
+
 namespace qk::detail {
 
 namespace {
@@ -15,6 +17,7 @@ struct PaintState {
   const TControl* current = nullptr;
 };
 PaintState* g_paint = nullptr;
+std::size_t g_examined = 0;  // children the walk looked at, for tests
 
 // Sets the device up for c: origin at its top-left, clipped to the damage
 // inside its visible rectangle. Returns false when nothing of c is damaged.
@@ -42,29 +45,28 @@ bool Prepare(PaintState& s, const TControl& c, const gdi::Region* exclude = null
 }
 
 // Windowed children cover their parent like child windows (the parent
-// clips them out), so the parent and its graphic children never paint there.
-gdi::Region WindowedChildren(const TWinControl& w) {
+// clips them out), so the parent and its graphic children never paint
+// there. Only the children near the damage (near) can matter.
+gdi::Region WindowedChildren(const TWinControl& w, const std::vector<int>& near) {
   std::vector<TRect> rects;
-  for (int i = 0; i < w.ControlCount(); ++i) {
+  for (int i : near) {
     auto* child = (w.Controls(i))->AsWinControl();
     if (child && child->Visible()) rects.push_back(VisibleFormRect(*child));
   }
   return gdi::Region::FromRects(rects);
 }
 
-// Whether the child painted at index i is still there; a paint handler
-// may free its control (or others), and then the walk goes on with the
-// control that took its place.
-bool StillAt(PaintState& s, const TWinControl& w, int& i, const TControl* c) {
-  if (i < w.ControlCount() && w.Controls(i) == c) return true;
-  if (s.current == c) s.current = nullptr;
-  --i;
-  return false;
-}
-
+// Paints w, then its graphic children, then its windowed children, each
+// in z-order and only those near the damage. A paint handler may free its
+// control, others, or w itself, or move children: after a change to the
+// children the walk goes on from the same place in the new list.
 void PaintWin(PaintState& s, TWinControl& w, bool erase) {
   const std::weak_ptr<void> alive = w.AliveToken();
-  gdi::Region children = WindowedChildren(w);
+  const TPoint origin = FormOffset(w);
+  const TRect box = s.region->GetRgnBox().Offset(-origin.X, -origin.Y);
+  std::vector<int> near;
+  ChildrenMeeting(w, box, near);
+  gdi::Region children = WindowedChildren(w, near);
   if (Prepare(s, w, &children)) {
     if (erase || &w != s.form) w.Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(&s.dc));
     if (alive.expired()) return;
@@ -73,21 +75,36 @@ void PaintWin(PaintState& s, TWinControl& w, bool erase) {
     if (alive.expired()) return;
     if (TCanvas* cv = w.Canvas()) cv->SetHandle(nullptr);
   }
-  for (int i = 0; i < w.ControlCount(); ++i) {
-    TControl* c = w.Controls(i);
-    if (!c->Visible() || (c)->AsWinControl()) continue;
-    if (!Prepare(s, *c, &children)) continue;
-    c->Perform(WM_PAINT, reinterpret_cast<WPARAM>(&s.dc));
-    if (alive.expired()) return;
-    if (!StillAt(s, w, i, c)) continue;
-    if (TCanvas* cv = c->Canvas()) cv->SetHandle(nullptr);
-  }
-  for (int i = 0; i < w.ControlCount(); ++i) {
-    auto* child = (w.Controls(i))->AsWinControl();
-    if (!child || !child->Visible()) continue;
-    PaintWin(s, *child, true);
-    if (alive.expired()) return;
-    StillAt(s, w, i, child);
+  for (const bool windowed : {false, true}) {
+    unsigned generation = ChildGeneration(w);
+    ChildrenMeeting(w, box, near);
+    for (std::size_t k = 0; k < near.size(); ++k) {
+      const int i = near[k];
+      if (i >= w.ControlCount()) break;
+      TControl* c = w.Controls(i);
+      ++g_examined;
+      TWinControl* win = c->AsWinControl();
+      if (!c->Visible() || (win != nullptr) != windowed) continue;
+      if (windowed) {
+        PaintWin(s, *win, true);
+      } else {
+        if (!Prepare(s, *c, &children)) continue;
+        c->Perform(WM_PAINT, reinterpret_cast<WPARAM>(&s.dc));
+      }
+      if (alive.expired()) return;
+      const bool stayed = i < w.ControlCount() && w.Controls(i) == c;
+      if (stayed && !windowed) {
+        if (TCanvas* cv = c->Canvas()) cv->SetHandle(nullptr);
+      } else if (!stayed && s.current == c) {
+        s.current = nullptr;
+      }
+      if (ChildGeneration(w) == generation) continue;
+      generation = ChildGeneration(w);
+      const int next = stayed ? i + 1 : i;
+      ChildrenMeeting(w, box, near);
+      k = static_cast<std::size_t>(std::lower_bound(near.begin(), near.end(), next) - near.begin());
+      --k;  // the loop's ++k brings it back; wraps below zero only to come back to 0
+    }
   }
 }
 
@@ -109,6 +126,8 @@ void PaintTree(TCustomForm& form, const gdi::Region& region, bool erase, gdi::Su
   }
   g_paint = outer;
 }
+
+std::size_t PaintWalkExamined() { return g_examined; }
 
 gdi::Dc* FormPaintDc(TCustomForm& form, const TControl& c) {
   if (!g_paint || g_paint->form != &form) return nullptr;

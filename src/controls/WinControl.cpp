@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 #include "ControlsInternal.h"
 #include "quorvelkit/controls/Application.h"
@@ -41,21 +42,129 @@ void TWinControl::Publish(TPublisher<TWinControl>&) {}
 void TWinControl::InsertControl(TControl* c) {
   c->m_parent = this;
   m_controls.push_back(c);
-  if (auto* w = (c)->AsWinControl()) m_tabList.push_back(w);
+  if (auto* w = (c)->AsWinControl()) {
+    m_tabList.push_back(w);
+    c->m_inTabList = true;
+  }
+  ChildrenChanged();
   detail::InvalidateControlArea(*c, true);
   if (c->Align() != alNone) Realign();
 }
 
+namespace {
+
+// Erases one element, searching from the end: children are mostly removed
+// last first (an owner frees what it owns in reverse), which makes freeing
+// a form linear in its controls.
+template <class T>
+void EraseFromBack(std::vector<T*>& v, const TControl* c) {
+  for (std::size_t i = v.size(); i > 0; --i) {
+    if (static_cast<const TControl*>(v[i - 1]) == c) {
+      v.erase(v.begin() + static_cast<std::ptrdiff_t>(i - 1));
+      return;
+    }
+  }
+}
+
+}  // namespace
+
 void TWinControl::RemoveControl(TControl* c) {
   if (c->m_parent != this) return;
   if (TCustomForm* form = GetParentForm()) form->ControlDestroyed(c);
-  detail::InvalidateControlArea(*c, true);
-  std::erase(m_controls, c);
+  const bool going = ComponentState().Contains(csDestroying);
+  if (!going) detail::InvalidateControlArea(*c, true);
+  EraseFromBack(m_controls, c);
   // By address: a control being destroyed no longer knows it was windowed.
-  std::erase_if(m_tabList, [c](TWinControl* w) { return static_cast<TControl*>(w) == c; });
+  if (c->m_inTabList) EraseFromBack(m_tabList, c);
+  c->m_inTabList = false;
   c->m_parent = nullptr;
-  if (c->Align() != alNone) Realign();
+  ChildrenChanged();
+  if (c->Align() != alNone && !going) Realign();
 }
+
+void TWinControl::ChildrenChanged() {
+  ++m_childGeneration;
+  if (m_childIndex) m_childIndex->dirty = true;
+}
+
+namespace detail {
+
+namespace {
+
+// Below this many children a plain walk is as quick as the grid.
+constexpr int kIndexedChildren = 64;
+// A child that covers more cells than this is kept in one list of its own.
+constexpr long kMaxCellsPerChild = 16;
+
+void BuildIndex(TChildIndex& x, const std::vector<TControl*>& children) {
+  x.dirty = false;
+  x.area = {};
+  for (const TControl* c : children) x.area = UnionRect(x.area, c->BoundsRect());
+  const int n = static_cast<int>(children.size());
+  const int side = std::clamp(static_cast<int>(std::sqrt(static_cast<double>(n))), 1, 256);
+  const long w = std::max<long>(1, static_cast<long>(x.area.Right) - x.area.Left);
+  const long h = std::max<long>(1, static_cast<long>(x.area.Bottom) - x.area.Top);
+  x.cellW = static_cast<int>(std::max<long>(1, (w + side - 1) / side));
+  x.cellH = static_cast<int>(std::max<long>(1, (h + side - 1) / side));
+  x.cols = static_cast<int>((w + x.cellW - 1) / x.cellW);
+  x.rows = static_cast<int>((h + x.cellH - 1) / x.cellH);
+  x.cells.assign(static_cast<std::size_t>(x.cols) * static_cast<std::size_t>(x.rows), {});
+  x.large.clear();
+  for (int i = 0; i < n; ++i) {
+    TRect b = children[static_cast<std::size_t>(i)]->BoundsRect();
+    if (b.IsEmpty()) continue;
+    const int c0 = static_cast<int>((static_cast<long>(b.Left) - x.area.Left) / x.cellW);
+    const int c1 = static_cast<int>((static_cast<long>(b.Right) - 1 - x.area.Left) / x.cellW);
+    const int r0 = static_cast<int>((static_cast<long>(b.Top) - x.area.Top) / x.cellH);
+    const int r1 = static_cast<int>((static_cast<long>(b.Bottom) - 1 - x.area.Top) / x.cellH);
+    if (static_cast<long>(c1 - c0 + 1) * (r1 - r0 + 1) > kMaxCellsPerChild) {
+      x.large.push_back(i);
+      continue;
+    }
+    for (int r = r0; r <= r1; ++r) {
+      for (int c = c0; c <= c1; ++c)
+        x.cells[static_cast<std::size_t>(r) * static_cast<std::size_t>(x.cols) +
+                static_cast<std::size_t>(c)]
+            .push_back(i);
+    }
+  }
+}
+
+}  // namespace
+
+void ChildrenMeeting(const TWinControl& w, const TRect& r, std::vector<int>& out) {
+  out.clear();
+  const auto& children = w.m_controls;
+  const int n = static_cast<int>(children.size());
+  if (n < kIndexedChildren) {
+    for (int i = 0; i < n; ++i) out.push_back(i);
+    return;
+  }
+  if (!w.m_childIndex) w.m_childIndex = std::make_unique<TChildIndex>();
+  TChildIndex& x = *w.m_childIndex;
+  if (x.dirty) BuildIndex(x, children);
+  const TRect q = IntersectRect(r, x.area);
+  out = x.large;
+  if (!q.IsEmpty()) {
+    const int c0 = static_cast<int>((static_cast<long>(q.Left) - x.area.Left) / x.cellW);
+    const int c1 = static_cast<int>((static_cast<long>(q.Right) - 1 - x.area.Left) / x.cellW);
+    const int r0 = static_cast<int>((static_cast<long>(q.Top) - x.area.Top) / x.cellH);
+    const int r1 = static_cast<int>((static_cast<long>(q.Bottom) - 1 - x.area.Top) / x.cellH);
+    for (int row = r0; row <= r1; ++row) {
+      for (int col = c0; col <= c1; ++col) {
+        const auto& cell = x.cells[static_cast<std::size_t>(row) * static_cast<std::size_t>(x.cols) +
+                                   static_cast<std::size_t>(col)];
+        out.insert(out.end(), cell.begin(), cell.end());
+      }
+    }
+  }
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+}
+
+unsigned ChildGeneration(const TWinControl& w) { return w.m_childGeneration; }
+
+}  // namespace detail
 
 bool TWinControl::ContainsControl(const TControl* c) const {
   return c && c != this && detail::IsAncestor(this, c);
@@ -118,10 +227,14 @@ void TWinControl::SetTabOrder(int v) {
 }
 
 void TWinControl::UpdateTabOrder(TWinControl* c, int v) {
-  auto it = std::find(m_tabList.begin(), m_tabList.end(), c);
-  if (it == m_tabList.end()) return;
+  // From the end: a form file gives each new control the next number, so
+  // the control is the last one and already in place.
+  auto rit = std::find(m_tabList.rbegin(), m_tabList.rend(), c);
+  if (rit == m_tabList.rend()) return;
+  auto it = std::prev(rit.base());
+  v = std::clamp(v, 0, static_cast<int>(m_tabList.size()) - 1);
+  if (it - m_tabList.begin() == v) return;
   m_tabList.erase(it);
-  v = std::clamp(v, 0, static_cast<int>(m_tabList.size()));
   m_tabList.insert(m_tabList.begin() + v, c);
 }
 
@@ -335,17 +448,17 @@ void TWinControl::DoAlign(TAlign kind, TControl* AControl, TRect& rect) {
   for (TControl* c : m_controls) {
     if (c->Align() == kind && c->Visible()) list.push_back(c);
   }
-  auto key = [kind](const TControl* c) {
+  auto key = [kind](const TControl* c) -> std::int64_t {
     switch (kind) {
       case alTop: return c->Top();
-      case alBottom: return -(c->Top() + c->Height());
+      case alBottom: return -(std::int64_t{c->Top()} + c->Height());
       case alLeft: return c->Left();
-      case alRight: return -(c->Left() + c->Width());
+      case alRight: return -(std::int64_t{c->Left()} + c->Width());
       default: return 0;
     }
   };
   std::stable_sort(list.begin(), list.end(), [&](const TControl* a, const TControl* b) {
-    int ka = key(a), kb = key(b);
+    const std::int64_t ka = key(a), kb = key(b);
     if (ka != kb) return ka < kb;
     return a == AControl && b != AControl;
   });
@@ -353,19 +466,19 @@ void TWinControl::DoAlign(TAlign kind, TControl* AControl, TRect& rect) {
     switch (kind) {
       case alTop:
         c->SetBounds(rect.Left, rect.Top, rect.Width(), c->Height());
-        rect.Top += c->Height();
+        rect.Top = SatAdd(rect.Top, c->Height());
         break;
       case alBottom:
-        c->SetBounds(rect.Left, rect.Bottom - c->Height(), rect.Width(), c->Height());
-        rect.Bottom -= c->Height();
+        c->SetBounds(rect.Left, SatSub(rect.Bottom, c->Height()), rect.Width(), c->Height());
+        rect.Bottom = SatSub(rect.Bottom, c->Height());
         break;
       case alLeft:
         c->SetBounds(rect.Left, rect.Top, c->Width(), rect.Height());
-        rect.Left += c->Width();
+        rect.Left = SatAdd(rect.Left, c->Width());
         break;
       case alRight:
-        c->SetBounds(rect.Right - c->Width(), rect.Top, c->Width(), rect.Height());
-        rect.Right -= c->Width();
+        c->SetBounds(SatSub(rect.Right, c->Width()), rect.Top, c->Width(), rect.Height());
+        rect.Right = SatSub(rect.Right, c->Width());
         break;
       case alClient:
         c->SetBounds(rect.Left, rect.Top, rect.Width(), rect.Height());
@@ -431,10 +544,13 @@ void TWinControl::Dispatch(TMessage& m) {
 
 // --- the painted bases
 
-TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner) {
-  m_canvas = std::make_unique<TControlCanvas>(this);
-}
+TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner) {}
 TGraphicControl::~TGraphicControl() = default;
+
+TCanvas* TGraphicControl::Canvas() const {
+  if (!m_canvas) m_canvas = std::make_unique<TControlCanvas>(const_cast<TGraphicControl*>(this));
+  return m_canvas.get();
+}
 
 void TGraphicControl::Dispatch(TMessage& m) {
   if (m.Msg == WM_PAINT) {
@@ -444,10 +560,13 @@ void TGraphicControl::Dispatch(TMessage& m) {
   TControl::Dispatch(m);
 }
 
-TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner) {
-  m_canvas = std::make_unique<TControlCanvas>(this);
-}
+TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner) {}
 TCustomControl::~TCustomControl() = default;
+
+TCanvas* TCustomControl::Canvas() const {
+  if (!m_canvas) m_canvas = std::make_unique<TControlCanvas>(const_cast<TCustomControl*>(this));
+  return m_canvas.get();
+}
 
 void TCustomControl::PaintWindow(TCanvas*) { Paint(); }
 

@@ -150,18 +150,22 @@ Dc::Ink Dc::PenInk() const {
   return ink;
 }
 
-void Dc::PaintSpansWith(const std::vector<Span>& spans, int dx, int dy, const Ink& ink) {
+void Dc::PaintSpansWith(std::span<const Span> spans, int dx, int dy, const Ink& ink) {
   if (!m_target || ink.none || spans.empty()) return;
   const ClipList& clip = Clip();
   if (clip.Single() && ink.solid && ink.rop2 == R2_COPYPEN) {
     // The common case, kept free of calls per span: one clip rectangle and
-    // one colour copied.
+    // one colour copied. The surface's start and width are held in locals,
+    // since the stores could otherwise alias them and force reloads.
     const TRect b = clip.Box();
+    Pixel* const base = m_target->Data();
+    const std::ptrdiff_t stride = m_target->Width();
+    const Pixel color = ink.color;
     for (const Span& s : spans) {
       const int y = s.y + dy;
       if (y < b.Top || y >= b.Bottom) continue;
       const int x0 = std::max(s.x0 + dx, b.Left), x1 = std::min(s.x1 + dx, b.Right);
-      if (x0 < x1) FillPixels(m_target->Row(y) + x0, static_cast<std::size_t>(x1 - x0), ink.color);
+      if (x0 < x1) FillPixels(base + y * stride + x0, static_cast<std::size_t>(x1 - x0), color);
     }
     return;
   }

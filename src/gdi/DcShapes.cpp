@@ -7,6 +7,7 @@
 
 #include "DcPaint.h"
 #include "LinePath.h"
+#include "PolygonScan.h"
 #include "Shapes.h"
 #include "quorvelkit/gdi/Dc.h"
 
@@ -179,7 +180,42 @@ void Dc::PolyPolygon(std::span<const TPoint> points, std::span<const int> counts
     if (!InRange({p.X, p.Y})) return;
   }
   const bool wide = m_s.Pen.Width > 1 && m_s.Pen.Style != PenStyle::Clear;
-  SpanList interior = shapes::PolyPolygonInterior(points, counts, ToShapes(m_s.FillMode));
+  if (!wide) {
+    // The brush, painted as the scan finds its spans and only where the
+    // clip box can show them, then a one-pixel outline.
+    if (!m_target) return;
+    struct Painter final : shapes::SpanSink {
+      Dc& dc;
+      const Ink ink;
+      Painter(Dc& d, Ink i) : dc(d), ink(std::move(i)) {}
+      void Take(std::span<const Span> spans) override {
+        dc.PaintSpansWith(spans, dc.m_s.ViewportOrg.X, dc.m_s.ViewportOrg.Y, ink);
+      }
+    } painter(*this, BrushInk(m_s.Brush, m_s.Rop2));
+    if (!painter.ink.none) {
+      shapes::ScanPolyPolygon(points, counts, ToShapes(m_s.FillMode), GetClipBox(), painter);
+    }
+    if (Penless()) return;
+    if (!Styled(m_s.Pen.Style)) {
+      // A solid outline is each polygon's closed polyline, walked only
+      // where it crosses the clip: the pixels of the outline path, without
+      // holding a path as long as the outline.
+      std::vector<TPoint> ring;
+      std::size_t at = 0;
+      for (int c : counts) {
+        if (c < 0 || at + static_cast<std::size_t>(c) > points.size()) break;
+        const std::span<const TPoint> poly = points.subspan(at, static_cast<std::size_t>(c));
+        at += static_cast<std::size_t>(c);
+        if (poly.size() < 2) continue;
+        ring.assign(poly.begin(), poly.end());
+        ring.push_back(poly.front());
+        PaintLines(ring, false);
+      }
+      return;
+    }
+  }
+  SpanList interior;
+  if (wide) interior = shapes::PolyPolygonInterior(points, counts, ToShapes(m_s.FillMode));
   PixelPath outline;
   SpanList stroke;
   std::size_t at = 0;

@@ -2,7 +2,9 @@
 // classic tie rules (a centre on a left edge or a top edge is inside, one on
 // a right or bottom edge is not), in alternate or winding mode.
 #include <algorithm>
+#include <limits>
 
+#include "PolygonScan.h"
 #include "ShapesCore.h"
 
 namespace qk::gdi::shapes {
@@ -11,13 +13,43 @@ using namespace detail;
 
 namespace {
 
-// An edge steps down one row at a time; `x` is the first pixel column at
-// or right of its crossing with the current row, kept exact with the
-// remainder `r` (the crossing is x - r / dy).
+// An edge as the scan takes it: rows yTop <= y < yEnd, already cut to the
+// window, which begins k0 rows below the edge's top vertex (topX, topY).
+// At k rows below that vertex the edge's first pixel column at or right of
+// its crossing is topX + ceil(k dx / dy).
 struct Edge {
-  int yTop = 0, yEnd = 0;  // rows yTop <= y < yEnd
-  int dir = 0;
+  int yTop = 0, yEnd = 0;
+  int topX = 0, k0 = 0;
+  int dir = 0;  // +1 running down, -1 up
+  std::int32_t dx = 0, dy = 0;
+};
+
+// Floor of n / d for d > 0. Coordinates within kMaxShapeCoord keep both in
+// 32 bits, whose division is much cheaper.
+std::int32_t FloorDiv(std::int32_t n, std::int32_t d) {
+  if (n >= 0) return n < d ? 0 : n / d;
+  return n >= -d ? -1 : -((-n + d - 1) / d);
+}
+
+std::int64_t FloorDiv64(std::int64_t n, std::int64_t d) {
+  return n / d - (n % d < 0 ? 1 : 0);
+}
+
+// The exact stepping: `x` is the column for the current row and the
+// crossing is x - r / dy, 0 <= r < dy; per row the crossing moves stepQ
+// whole columns and the fraction stepR / dy, which carries into x once the
+// remainder runs out.
+struct ExactStep {
   std::int64_t x = 0, r = 0, dy = 0, stepQ = 0, stepR = 0;
+  explicit ExactStep(const Edge& e) : x(e.topX), dy(e.dy) {
+    stepQ = FloorDiv(e.dx, e.dy);
+    stepR = e.dx - stepQ * e.dy;
+    if (e.k0 > 0) {
+      const std::int64_t c = -FloorDiv64(-std::int64_t{e.k0} * e.dx, e.dy);  // ceil(k0 dx / dy)
+      x += c;
+      r = c * e.dy - std::int64_t{e.k0} * e.dx;
+    }
+  }
   void Step() {
     r -= stepR;
     const std::int64_t carry = r < 0;  // branch-free: the carry is data dependent
@@ -26,34 +58,99 @@ struct Edge {
   }
 };
 
-struct Crossing {
-  std::int64_t x = 0;
-  int dir = 0;
+// Edges of up to kMaxFixedRows rows step in 32.32 fixed point, one addition
+// a row: with step = ceil(dx 2^32 / dy) and acc = 2^32 - dy + k step, the
+// column k rows below the top vertex is topX + floor(acc / 2^32). The
+// roundings of the steps add less than k < dy units, and the start sits dy
+// units below 2^32 (dy - 1) / dy; both stay within the 2^32 / dy units that
+// separate ceil(k dx / dy) from its neighbours as long as dy^2 <= 2^32, so
+// the result is exact.
+constexpr std::int64_t kFixedOne = std::int64_t{1} << 32;
+constexpr std::int32_t kMaxFixedRows = 1 << 16;
+
+// Collects the spans of the rows in order, cut to the window's columns,
+// merging those of a row that overlap or touch, and hands them on a batch
+// at a time. A batch always ends with a whole row, so that merging never
+// needs a span already handed on; its buffer is scratch that grows when a
+// single row needs more.
+class Emitter {
+ public:
+  Emitter(SpanSink& sink, int left, int right) : m_sink(sink), m_left(left), m_right(right) {
+    if (m_batch.size() < kBatch) m_batch.resize(kBatch);
+  }
+  // The spans of one row from its n sorted crossings, each stored as
+  // 2 x + (edge runs down).
+  template <class Key>
+  void Row(int y, const Key* c, std::size_t n, FillMode mode) {
+    if (m_n + n / 2 + 1 > m_batch.size()) {
+      Flush();
+      if (n / 2 + 1 > m_batch.size()) m_batch.resize(n / 2 + 1);
+    }
+    // Locals: stores into the spans could otherwise alias the members.
+    Span* const span = m_batch.data();
+    std::size_t m = m_n;
+    const std::size_t rowStart = m;
+    const int left = m_left, right = m_right;
+    if (n == 2) {
+      // The common row, one span in either mode.
+      const int x0 = std::max(static_cast<int>(c[0] >> 1), left);
+      const int x1 = std::min(static_cast<int>(c[1] >> 1), right);
+      if (x0 < x1) span[m++] = {y, x0, x1};
+      m_n = m;
+      return;
+    }
+    auto add = [&](Key k0, Key k1) {
+      const int x0 = std::max(static_cast<int>(k0 >> 1), left);
+      const int x1 = std::min(static_cast<int>(k1 >> 1), right);
+      if (x1 <= x0) return;
+      if (m > rowStart && span[m - 1].x1 >= x0) {
+        span[m - 1].x1 = std::max(span[m - 1].x1, x1);
+      } else {
+        span[m++] = {y, x0, x1};
+      }
+    };
+    if (mode == FillMode::Alternate) {
+      for (std::size_t a = 0; a + 1 < n; a += 2) add(c[a], c[a + 1]);
+    } else {
+      int wind = 0;
+      for (std::size_t a = 0; a + 1 < n; ++a) {
+        wind += (c[a] & 1) ? 1 : -1;
+        if (wind != 0) add(c[a], c[a + 1]);
+      }
+    }
+    m_n = m;
+  }
+  void Flush() {
+    if (m_n) m_sink.Take({m_batch.data(), m_n});
+    m_n = 0;
+  }
+
+ private:
+  static constexpr std::size_t kBatch = 256;
+  SpanSink& m_sink;
+  int m_left, m_right;
+  std::size_t m_n = 0;
+  static thread_local std::vector<Span> m_batch;
 };
 
-// Floor of n / d for d > 0. Coordinates within kMaxShapeCoord keep both in
-// 32 bits, whose division is much cheaper; edges shallower than one column
-// per row need none at all.
-std::int64_t FloorDiv(std::int64_t n64, std::int64_t d64) {
-  const std::int32_t n = static_cast<std::int32_t>(n64), d = static_cast<std::int32_t>(d64);
-  if (n >= 0) return n < d ? 0 : n / d;
-  return n >= -d ? -1 : -((-n + d - 1) / d);
-}
+thread_local std::vector<Span> Emitter::m_batch;
 
 // Most fills are small: when every crossing of every row fits in a modest
 // scratch buffer, each edge writes its crossings straight into the buckets
 // of its rows (sized beforehand by counting), so that no active-edge list is
 // kept. A crossing is stored as 2 x + (edge runs down), which sorts by
-// column and keeps the direction for the winding rule. The stepping is the
-// same exact arithmetic as Edge::Step, in 32 bits: coordinates within
-// kMaxShapeCoord keep every term below 2^22.
+// column and keeps the direction for the winding rule; coordinates within
+// kMaxShapeCoord keep it in 32 bits.
 constexpr std::size_t kBucketCrossings = 1 << 16;
 
-bool FillByBuckets(const std::vector<Edge>& edges, int yMin, int yMax, FillMode mode,
-                   SpanList& out) {
+// Rows of more crossings than this are sorted with std::sort rather than
+// by insertion, which is quadratic in the row's crossings.
+constexpr std::int32_t kInsertionSortLimit = 32;
+
+bool ScanByBuckets(std::span<const Edge> edges, int yMin, int yMax, FillMode mode, Emitter& out) {
   const std::size_t rows = static_cast<std::size_t>(yMax - yMin);
   std::size_t total = 0;
-  for (const Edge& e : edges) total += static_cast<std::size_t>(e.dy);
+  for (const Edge& e : edges) total += static_cast<std::size_t>(e.yEnd - e.yTop);
   if (total > kBucketCrossings || rows > kBucketCrossings) return false;
   thread_local std::vector<std::int32_t> tlStart, tlKeys;
   std::vector<std::int32_t>& start = tlStart;
@@ -75,26 +172,25 @@ bool FillByBuckets(const std::vector<Edge>& edges, int yMin, int yMax, FillMode 
   std::int32_t* const key = keys.data();
   std::int32_t* const fill = start.data();
   for (const Edge& e : edges) {
-    const std::int32_t dy = static_cast<std::int32_t>(e.dy);
-    const std::int32_t stepQ = static_cast<std::int32_t>(e.stepQ);
-    const std::int32_t stepR = static_cast<std::int32_t>(e.stepR);
+    const std::int32_t n = e.yEnd - e.yTop;
     const std::int32_t down = e.dir > 0;
-    std::int32_t x = static_cast<std::int32_t>(e.x), r = 0;
-    std::int32_t* slot = fill + (e.yTop - yMin);
-    for (std::int32_t k = 0; k < dy; ++k) {
-      key[slot[k]++] = 2 * x + down;
-      r -= stepR;
-      const std::int32_t carry = r < 0;
-      r += carry * dy;
-      x += stepQ + carry;
+    std::int32_t* const slot = fill + (e.yTop - yMin);
+    if (e.dy <= kMaxFixedRows) {
+      const std::int64_t step = FloorDiv64(std::int64_t{e.dx} * kFixedOne + e.dy - 1, e.dy);
+      std::int64_t acc = kFixedOne - e.dy + e.k0 * step;
+      const std::int32_t base = 2 * e.topX + down;
+      for (std::int32_t k = 0; k < n; ++k) {
+        key[slot[k]++] = base + 2 * static_cast<std::int32_t>(acc >> 32);
+        acc += step;
+      }
+    } else {
+      ExactStep s(e);
+      for (std::int32_t k = 0; k < n; ++k) {
+        key[slot[k]++] = 2 * static_cast<std::int32_t>(s.x) + down;
+        s.Step();
+      }
     }
   }
-  // A row of n crossings yields fewer than n spans. They are gathered in
-  // scratch that only ever grows and copied out once, at their exact size.
-  thread_local std::vector<Span> tlSpans;
-  if (tlSpans.size() < total) tlSpans.resize(total);
-  Span* const span = tlSpans.data();
-  std::size_t nOut = 0;
   std::int32_t begin = 0;
   for (std::size_t i = 0; i < rows; ++i) {
     const std::int32_t end = fill[i];
@@ -122,6 +218,8 @@ bool FillByBuckets(const std::vector<Edge>& edges, int yMin, int yMax, FillMode 
       c[1] = a1;
       c[2] = a2;
       c[3] = a3;
+    } else if (n > kInsertionSortLimit) {
+      std::sort(c, c + n);  // a row of many crossings (a comb) must not cost n^2
     } else {
       for (std::int32_t a = 1; a < n; ++a) {
         const std::int32_t v = c[a];
@@ -133,43 +231,84 @@ bool FillByBuckets(const std::vector<Edge>& edges, int yMin, int yMax, FillMode 
         c[b] = v;
       }
     }
-    const int y = yMin + static_cast<int>(i);
-    const std::size_t rowStart = nOut;
-    auto add = [&](std::int32_t x0, std::int32_t x1) {
-      if (x1 <= x0) return;
-      if (nOut > rowStart && span[nOut - 1].x1 >= x0) {
-        span[nOut - 1].x1 = std::max(span[nOut - 1].x1, static_cast<int>(x1));
-      } else {
-        span[nOut++] = {y, static_cast<int>(x0), static_cast<int>(x1)};
-      }
-    };
-    if (mode == FillMode::Alternate) {
-      for (std::int32_t a = 0; a + 1 < n; a += 2) add(c[a] >> 1, c[a + 1] >> 1);
-    } else {
-      int wind = 0;
-      for (std::int32_t a = 0; a + 1 < n; ++a) {
-        wind += (c[a] & 1) ? 1 : -1;
-        if (wind != 0) add(c[a] >> 1, c[a + 1] >> 1);
-      }
-    }
+    out.Row(yMin + static_cast<int>(i), c, static_cast<std::size_t>(n), mode);
   }
-  out.assign(span, span + nOut);
   return true;
 }
 
+// Large fills keep a list of the edges crossing the current row, sorted by
+// their crossings; from one row to the next the order changes little, so
+// sorting by insertion costs about the number of edges.
+void ScanByActiveEdges(std::span<Edge> edges, int yMin, int yMax, FillMode mode, Emitter& out) {
+  struct Active {
+    ExactStep step;
+    int yEnd, dir;
+    std::int64_t Key() const { return 2 * step.x + (dir > 0); }
+  };
+  std::sort(edges.begin(), edges.end(),
+            [](const Edge& a, const Edge& b) { return a.yTop < b.yTop; });
+  thread_local std::vector<Active> tlPool;
+  thread_local std::vector<Active*> tlAct;
+  thread_local std::vector<std::int64_t> tlKeys;
+  std::vector<Active>& pool = tlPool;
+  std::vector<Active*>& act = tlAct;
+  std::vector<std::int64_t>& keys = tlKeys;
+  pool.clear();
+  for (const Edge& e : edges) pool.push_back({ExactStep(e), e.yEnd, e.dir});
+  act.resize(edges.size());
+  keys.resize(edges.size());
+  Active** const a = act.data();
+  std::size_t nAct = 0, next = 0;
+  for (int y = yMin; y < yMax; ++y) {
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < nAct; ++i) {
+      if (a[i]->yEnd > y) a[k++] = a[i];
+    }
+    nAct = k;
+    while (next < edges.size() && edges[next].yTop <= y) a[nAct++] = &pool[next++];
+    // Insertion while the order changes little; a row that would move
+    // more than a few times its length (many edges joining out of order,
+    // as in a comb) is sorted outright, so no row costs its length squared.
+    const std::size_t budget = 8 * nAct + 64;
+    std::size_t moves = 0;
+    for (std::size_t i = 1; i < nAct && moves <= budget; ++i) {
+      Active* const v = a[i];
+      const std::int64_t x = v->step.x;
+      std::size_t j = i;
+      while (j > 0 && a[j - 1]->step.x > x) {
+        a[j] = a[j - 1];
+        --j;
+        ++moves;
+      }
+      a[j] = v;
+    }
+    if (moves > budget) {
+      std::sort(a, a + nAct,
+                [](const Active* p, const Active* q) { return p->step.x < q->step.x; });
+    }
+    for (std::size_t i = 0; i < nAct; ++i) keys[i] = a[i]->Key();
+    out.Row(y, keys.data(), nAct, mode);
+    for (std::size_t i = 0; i < nAct; ++i) a[i]->step.Step();
+  }
+}
+
+class ListSink final : public SpanSink {
+ public:
+  void Take(std::span<const Span> spans) override {
+    out.insert(out.end(), spans.begin(), spans.end());
+  }
+  SpanList out;
+};
+
 }  // namespace
 
-SpanList PolyPolygonInterior(std::span<const TPoint> pts, std::span<const int> counts,
-                             FillMode mode) {
-  // Scratch reused between calls, so a fill allocates only its result.
+void ScanPolyPolygon(std::span<const TPoint> pts, std::span<const int> counts, FillMode mode,
+                     const TRect& window, SpanSink& sink) {
+  // Scratch reused between calls, so a fill allocates nothing once warm.
   thread_local std::vector<Edge> tlEdges;
-  thread_local std::vector<Edge*> tlActive;
-  thread_local std::vector<Crossing> tlXs;
   std::vector<Edge>& edges = tlEdges;
-  std::vector<Edge*>& active = tlActive;
-  std::vector<Crossing>& xs = tlXs;
   edges.clear();
-  active.clear();
+  int yMin = std::numeric_limits<int>::max(), yMax = std::numeric_limits<int>::min();
   std::size_t at = 0;
   for (int c : counts) {
     if (c < 0 || at + static_cast<std::size_t>(c) > pts.size()) break;
@@ -181,92 +320,29 @@ SpanList PolyPolygonInterior(std::span<const TPoint> pts, std::span<const int> c
       if (a.Y == b.Y) continue;
       const TPoint& top = a.Y < b.Y ? a : b;
       const TPoint& bot = a.Y < b.Y ? b : a;
-      Edge& e = edges.emplace_back();
-      e.dir = b.Y > a.Y ? 1 : -1;
-      e.yTop = top.Y;
-      e.yEnd = bot.Y;
-      e.dy = std::int64_t{bot.Y} - top.Y;
-      const std::int64_t dx = std::int64_t{bot.X} - top.X;
-      // At the top row the crossing is exactly top.X.
-      e.x = top.X;
-      e.r = 0;
-      // Per row the crossing moves dx / dy: stepQ whole columns and the
-      // fraction stepR / dy, which carries into x once the remainder runs out.
-      e.stepQ = FloorDiv(dx, e.dy);
-      e.stepR = dx - e.stepQ * e.dy;
+      // Only the rows inside the window; edges wholly above or below it
+      // cannot change what a row inside it holds.
+      const int yTop = std::max(top.Y, window.Top), yEnd = std::min(bot.Y, window.Bottom);
+      if (yTop >= yEnd) continue;
+      edges.push_back(
+          {yTop, yEnd, top.X, yTop - top.Y, b.Y > a.Y ? 1 : -1, bot.X - top.X, bot.Y - top.Y});
+      yMin = std::min(yMin, yTop);
+      yMax = std::max(yMax, yEnd);
     }
     at += static_cast<std::size_t>(c);
   }
-  SpanList out;
-  if (edges.empty()) return out;
-  int yMin = edges.front().yTop, yMax = edges.front().yEnd;
-  for (const Edge& e : edges) {
-    yMin = std::min(yMin, e.yTop);
-    yMax = std::max(yMax, e.yEnd);
-  }
-  if (FillByBuckets(edges, yMin, yMax, mode, out)) return out;
-  // By top row; the order among equal tops does not matter, and short edge
-  // lists sort fastest by insertion.
-  if (edges.size() <= 32) {
-    for (std::size_t i = 1; i < edges.size(); ++i) {
-      const Edge e = edges[i];
-      std::size_t j = i;
-      while (j > 0 && edges[j - 1].yTop > e.yTop) {
-        edges[j] = edges[j - 1];
-        --j;
-      }
-      edges[j] = e;
-    }
-  } else {
-    std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.yTop < b.yTop; });
-  }
-  out.reserve(static_cast<std::size_t>(yMax - yMin) * 2);
-  active.resize(edges.size());
-  xs.resize(edges.size());
-  // Raw pointers into the scratch keep the row loop free of reloads.
-  Edge* const edge = edges.data();
-  Edge** const act = active.data();
-  Crossing* const cross = xs.data();
-  const std::size_t nEdges = edges.size();
-  std::size_t nAct = 0, next = 0;
-  for (int y = yMin; y < yMax; ++y) {
-    while (next < nEdges && edge[next].yTop <= y) act[nAct++] = &edge[next++];
-    std::size_t k = 0;
-    for (std::size_t i = 0; i < nAct; ++i) {
-      if (act[i]->yEnd > y) act[k++] = act[i];
-    }
-    nAct = k;
-    // Few crossings per row: insertion sort.
-    for (std::size_t i = 0; i < nAct; ++i) {
-      const Crossing c{act[i]->x, act[i]->dir};
-      std::size_t j = i;
-      while (j > 0 && cross[j - 1].x > c.x) {
-        cross[j] = cross[j - 1];
-        --j;
-      }
-      cross[j] = c;
-    }
-    const std::size_t rowStart = out.size();
-    auto add = [&](std::int64_t x0, std::int64_t x1) {
-      if (x1 <= x0) return;
-      if (out.size() > rowStart && out.back().x1 >= x0) {
-        out.back().x1 = std::max(out.back().x1, static_cast<int>(x1));
-      } else {
-        out.push_back({y, static_cast<int>(x0), static_cast<int>(x1)});
-      }
-    };
-    if (mode == FillMode::Alternate) {
-      for (std::size_t i = 0; i + 1 < nAct; i += 2) add(cross[i].x, cross[i + 1].x);
-    } else {
-      int wind = 0;
-      for (std::size_t i = 0; i + 1 < nAct; ++i) {
-        wind += cross[i].dir;
-        if (wind != 0) add(cross[i].x, cross[i + 1].x);
-      }
-    }
-    for (std::size_t i = 0; i < nAct; ++i) act[i]->Step();
-  }
-  return out;
+  if (edges.empty() || window.Left >= window.Right) return;
+  Emitter out(sink, window.Left, window.Right);
+  if (!ScanByBuckets(edges, yMin, yMax, mode, out)) ScanByActiveEdges(edges, yMin, yMax, mode, out);
+  out.Flush();
+}
+
+SpanList PolyPolygonInterior(std::span<const TPoint> pts, std::span<const int> counts,
+                             FillMode mode) {
+  ListSink sink;
+  constexpr int kLo = std::numeric_limits<int>::min(), kHi = std::numeric_limits<int>::max();
+  ScanPolyPolygon(pts, counts, mode, {kLo, kLo, kHi, kHi}, sink);
+  return std::move(sink.out);
 }
 
 SpanList PolygonInterior(std::span<const TPoint> pts, FillMode mode) {

@@ -1,5 +1,10 @@
 #include "quorvelkit/graphics/Canvas.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 #include "quorvelkit/gdi/TextLayout.h"
 #include "quorvelkit/graphics/Bitmap.h"
 #include "quorvelkit/graphics/Graphic.h"
@@ -287,19 +292,42 @@ TCanvasSaver::~TCanvasSaver() {
   m_canvas.SetCopyMode(m_copyMode);
 }
 
+// Ring k (0 <= k < width) lies on the lines x = l + k, x = r - k, y = t + k
+// and y = b - k of the rectangle less its right and bottom edge, and goes on
+// past the point where the rectangle turns inside out. A ring shows only
+// where one of its lines crosses the clip box, which happens for at most the
+// clip's width or height of k per line; only those rings are drawn, so the
+// cost follows what can show, not the width asked for.
 void Frame3D(TCanvas* canvas, TRect& r, TColor topColor, TColor bottomColor, int width) {
   canvas->Pen()->SetWidth(1);
-  --r.Bottom, --r.Right;
-  while (width-- > 0) {
-    canvas->Pen()->SetColor(topColor);
-    const TPoint topLeft[] = {{r.Left, r.Bottom}, {r.Left, r.Top}, {r.Right, r.Top}};
-    canvas->Polyline(topLeft);
-    canvas->Pen()->SetColor(bottomColor);
-    const TPoint bottomRight[] = {{r.Right, r.Top}, {r.Right, r.Bottom}, {r.Left - 1, r.Bottom}};
-    canvas->Polyline(bottomRight);
-    ++r.Left, ++r.Top, --r.Right, --r.Bottom;
+  const std::int64_t l = r.Left, t = r.Top, rr = std::int64_t{r.Right} - 1,
+                     b = std::int64_t{r.Bottom} - 1;
+  const TRect clip = canvas->ClipRect();
+  const std::int64_t n = std::max(width, 0);
+  // The k for which each of the four lines lies within the clip box.
+  std::vector<std::pair<std::int64_t, std::int64_t>> spans = {
+      {clip.Left - l, clip.Right - l},            // x = l + k
+      {rr - clip.Right + 1, rr - clip.Left + 1},  // x = rr - k
+      {clip.Top - t, clip.Bottom - t},            // y = t + k
+      {b - clip.Bottom + 1, b - clip.Top + 1},    // y = b - k
+  };
+  std::sort(spans.begin(), spans.end());
+  std::int64_t next = 0;  // rings below this are drawn or skipped
+  for (auto [from, to] : spans) {
+    from = std::max(from, next);
+    to = std::min(to, n);
+    for (std::int64_t k = from; k < to; ++k) {
+      const int kl = SatInt(l + k), kt = SatInt(t + k), kr = SatInt(rr - k), kb = SatInt(b - k);
+      canvas->Pen()->SetColor(topColor);
+      const TPoint topLeft[] = {{kl, kb}, {kl, kt}, {kr, kt}};
+      canvas->Polyline(topLeft);
+      canvas->Pen()->SetColor(bottomColor);
+      const TPoint bottomRight[] = {{kr, kt}, {kr, kb}, {SatSub(kl, 1), kb}};
+      canvas->Polyline(bottomRight);
+    }
+    next = std::max(next, to);
   }
-  ++r.Bottom, ++r.Right;
+  r = {SatInt(l + n), SatInt(t + n), SatInt(rr - n + 1), SatInt(b - n + 1)};
 }
 
 }  // namespace qk

@@ -32,8 +32,7 @@ HWND THeadlessPlatform::CreateWindow(IPlatformWindowClient* client,
   HWND h = ++m_next;
   Window& w = m_windows[h];
   w.client = client;
-  w.params = params;
-  w.pixels = gdi::Surface(std::max(0, params.bounds.Width()), std::max(0, params.bounds.Height()));
+  w.params = params;  // pixels come with the first Present
   m_zOrder.push_back(h);
   return h;
 }
@@ -80,8 +79,10 @@ void THeadlessPlatform::SetWindowBounds(HWND window, const TRect& r) {
   auto it = m_windows.find(window);
   if (it == m_windows.end()) return;
   it->second.params.bounds = r;
+  // The next Present brings pixels of the new size; until then the window
+  // holds none, so it never keeps a second surface of a large form's size.
   if (it->second.pixels.Width() != r.Width() || it->second.pixels.Height() != r.Height())
-    it->second.pixels.Resize(std::max(0, r.Width()), std::max(0, r.Height()));
+    it->second.pixels = gdi::Surface();
 }
 
 void THeadlessPlatform::SetWindowCaption(HWND window, const std::string& caption) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "gdi/LinePath.h"
+#include "gdi/Shapes.h"
 
 namespace qk::gdi {
 namespace {
@@ -252,6 +253,83 @@ TEST(DcTest, SolidLinesFollowTheLineRule) {
         EXPECT_EQ(CountColour(s, 0xFFFFFF) + static_cast<int>(got.size()), 19 * 17);
         EXPECT_EQ(got, want) << a.X << "," << a.Y << " to " << b.X << "," << b.Y << " rop " << rop2
                              << (severalRects ? " clipped" : "");
+      }
+    }
+  }
+}
+
+// Polygons of many points cost what their edges and the visible rows
+// cost (these took minutes and gigabytes once): 10,000 points along the
+// sides of a square fill and outline it as its four corners do, and 600
+// points spread far beyond a small surface paint, through an origin and a
+// clip of several rectangles, exactly the whole fill's visible part.
+TEST(DcTest, PolygonsOfManyPointsPaintTheirVisiblePart) {
+  std::vector<TPoint> square;
+  for (int i = 0; i < 2500; ++i) square.push_back({10 + i, 10});
+  for (int i = 0; i < 2500; ++i) square.push_back({2510, 10 + i});
+  for (int i = 0; i < 2500; ++i) square.push_back({2510 - i, 2510});
+  for (int i = 0; i < 2500; ++i) square.push_back({10, 2510 - i});
+  const TPoint corners[] = {{10, 10}, {2510, 10}, {2510, 2510}, {10, 2510}};
+  for (const PenStyle pen : {PenStyle::Clear, PenStyle::Solid}) {
+    Surface many(40, 30), four(40, 30);
+    for (Surface* s : {&many, &four}) {
+      Dc dc(s);
+      dc.SetViewportOrg(-5, -2);
+      dc.SelectPen({pen, 1, kBlue});
+      dc.SelectBrush({BrushStyle::Solid, kRed, nullptr});
+      dc.SetROP2(R2_XORPEN);
+      if (s == &many)
+        dc.Polygon(square);
+      else
+        dc.Polygon(corners);
+    }
+    EXPECT_TRUE(many == four);
+    EXPECT_GT(CountColour(many, 0x00FFFF), 600);  // the brush, xor-ed over white
+  }
+
+  std::vector<TPoint> far;
+  std::uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 8) % 8192) - 4096;
+  };
+  for (int i = 0; i < 600; ++i) far.push_back({next(), next()});
+  // Without a pen, and with a solid one: its outline is the path of the
+  // edges, each pixel of it xor-ed as often as the path visits it.
+  PixelPath outline;
+  for (std::size_t i = 0; i < far.size(); ++i)
+    AppendLinePath(outline, far[i], far[(i + 1) % far.size()]);
+  for (const PenStyle pen : {PenStyle::Clear, PenStyle::Solid}) {
+    for (const PolyFillMode mode : {ALTERNATE, WINDING}) {
+      Surface s(48, 40);
+      Dc dc(&s);
+      dc.SetViewportOrg(7, -3);
+      dc.SetPolyFillMode(mode);
+      dc.SetROP2(R2_XORPEN);
+      dc.SelectPen({pen, 1, kBlue});
+      dc.SelectBrush({BrushStyle::Solid, kRed, nullptr});
+      dc.ExcludeClipRect(0, 10, 30, 12);
+      dc.Polygon(far);
+      Surface want(48, 40);
+      auto put = [&want](int x, int y, Pixel p) {  // logical pixel (x, y)
+        x += 7;
+        y -= 3;
+        const bool excluded = y >= 7 && y < 9 && x >= 7 && x < 37;
+        if (want.InBounds(x, y) && !excluded) want.Set(x, y, want.At(x, y) ^ p);
+      };
+      for (const Span& sp : shapes::PolygonInterior(
+               far, mode == WINDING ? shapes::FillMode::Winding : shapes::FillMode::Alternate)) {
+        if (sp.y - 3 < 0 || sp.y - 3 >= 40) continue;
+        for (int x = std::max(sp.x0, -7); x < std::min(sp.x1, 41); ++x) put(x, sp.y, 0xFF0000);
+      }
+      if (pen == PenStyle::Solid) {
+        for (const TPoint p : outline) put(p.X, p.Y, 0x0000FF);
+      }
+      EXPECT_TRUE(s == want) << mode;
+      EXPECT_GT(CountColour(s, 0x00FFFF), 0);  // the brush over white
+      EXPECT_GT(CountColour(s, 0xFFFFFF), 0);
+      if (pen == PenStyle::Solid) {
+        EXPECT_GT(CountColour(s, 0xFFFF00) + CountColour(s, 0x00FF00), 0);  // the pen's xor
       }
     }
   }

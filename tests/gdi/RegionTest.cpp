@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -101,14 +102,37 @@ TEST(RegionTest, ShapedRegionsAreBandedAsPixmanBandsTheirRows) {
   EXPECT_EQ(Region::CreatePolygonRgn(tall, ALTERNATE).Rects().size(), 1u);
 }
 
+TEST(RegionTest, CombsWithManyCrossingsPerRowAreExact) {
+  // A comb of 40 teeth crosses each tooth row 80 times (rows this full are
+  // sorted differently from sparse ones); short teeth take the bucketed
+  // scan, tall ones the active-edge scan. The region is its rectangles.
+  for (const int h : {10, 2000}) {
+    for (const bool reversed : {false, true}) {
+      std::vector<TPoint> pts{{0, h + 10}};
+      std::vector<TRect> parts{{0, h, 158, h + 10}};
+      for (int i = 0; i < 40; ++i) {
+        pts.insert(pts.end(), {{4 * i, 0}, {4 * i + 2, 0}, {4 * i + 2, h}, {4 * i + 4, h}});
+        parts.push_back({4 * i, 0, 4 * i + 2, h});
+      }
+      pts.back() = {158, h};
+      pts.push_back({158, h + 10});
+      if (reversed) std::reverse(pts.begin(), pts.end());
+      for (const PolyFillMode mode : {ALTERNATE, WINDING}) {
+        EXPECT_EQ(Region::CreatePolygonRgn(pts, mode), Region::FromRects(parts))
+            << "teeth " << h << (reversed ? " reversed" : "") << " mode " << mode;
+      }
+    }
+  }
+}
+
 TEST(RegionTest, PolygonsTooComplexForARegionAreRefusedFromTheirPoints) {
-  // 70 edges over 131,072 rows could need 4.6 million rectangles.
+  // 20 edges over 131,072 rows could need 1.3 million rectangles.
   std::vector<TPoint> zigzag;
-  for (int i = 0; i < 70; ++i) zigzag.push_back({i, i % 2 ? 65536 : -65536});
+  for (int i = 0; i < 20; ++i) zigzag.push_back({i, i % 2 ? 65536 : -65536});
   EXPECT_THROW(Region::CreatePolygonRgn(zigzag, ALTERNATE), EOutOfResources);
-  const int counts[] = {35, 35};
+  const int counts[] = {10, 10};
   EXPECT_THROW(Region::CreatePolyPolygonRgn(zigzag, counts, WINDING), EOutOfResources);
-  // A quarter of the rows stays within the limit.
+  // A quarter of the rows stays within the limit (and bands coalesce).
   for (TPoint& p : zigzag) p.Y /= 4;
   EXPECT_FALSE(Region::CreatePolygonRgn(zigzag, ALTERNATE).Empty());
 }

@@ -5,6 +5,8 @@
 // themselves are compared by the replay test.
 #include "gdi/Shapes.h"
 
+#include "gdi/PolygonScan.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -159,6 +161,88 @@ TEST(ShapesTest, SmallAndLargeFillsAgree) {
       }
       EXPECT_EQ(Of(top), Of(alone)) << "shape at " << shape[0].X << "," << shape[0].Y;
       EXPECT_EQ(top.size(), alone.size());
+    }
+  }
+}
+
+// Collects what a windowed scan hands on, batch by batch.
+class Collect final : public SpanSink {
+ public:
+  void Take(std::span<const Span> spans) override {
+    EXPECT_FALSE(spans.empty());
+    all.insert(all.end(), spans.begin(), spans.end());
+  }
+  SpanList all;
+};
+
+// A scan cut to a window gives exactly the whole fill's spans cut to it:
+// for windows that start far below an edge's top (where stepping must begin
+// mid-edge), edges taller than the fixed-point stepping allows and just
+// within it, crowded rows (several batches, spans merging across the
+// window's edge), both scan loops, and windows holding all or nothing.
+TEST(ShapesTest, WindowedFillsAreTheWholeFillCut) {
+  std::vector<TPoint> comb;  // 600 teeth: rows of 600 spans, more than a batch
+  for (int i = 0; i < 600; ++i) {
+    comb.push_back({4 * i, 0});
+    comb.push_back({4 * i + 2, 30});
+  }
+  comb.push_back({2400, 40});
+  comb.push_back({0, 40});
+  const std::vector<std::vector<TPoint>> shapes = {
+      {{20, 2}, {9, 35}, {37, 14}, {3, 14}, {31, 35}},
+      {{-7, -9}, {5, -30}, {14, -3}, {2, 8}, {-3, -1}, {-12, 4}},
+      {{0, 0}, {37, 65536}, {-5, 65536}},                            // as tall as fixed steps go
+      {{3, -1}, {-40000, 65537}, {11, 65536}, {50000, 65540}},       // taller
+      {{-1000000, -70000}, {1000000, 70001}, {3, 100000}, {-9, 7}},  // far beyond every window
+      comb,
+  };
+  const TRect windows[] = {{-3, -3, 12, 40},
+                           {10, 60000, 30, 60050},
+                           {-50, 65530, 60, 65541},
+                           {-20, 5, 2000, 29},
+                           {0, -5, 1 << 20, 1},
+                           {5, 5, 5, 9},
+                           {-(1 << 21), -(1 << 21), 1 << 21, 1 << 21}};
+  for (const auto& shape : shapes) {
+    for (FillMode mode : {FillMode::Alternate, FillMode::Winding}) {
+      const SpanList whole = PolygonInterior(shape, mode);
+      for (const TRect& w : windows) {
+        SpanList want;
+        for (const Span& sp : whole) {
+          const Span cut{sp.y, std::max(sp.x0, w.Left), std::min(sp.x1, w.Right)};
+          if (sp.y >= w.Top && sp.y < w.Bottom && cut.x0 < cut.x1) want.push_back(cut);
+        }
+        Collect got;
+        const int counts[] = {static_cast<int>(shape.size())};
+        ScanPolyPolygon(shape, counts, mode, w, got);
+        ASSERT_TRUE(WellFormed(got.all));
+        EXPECT_EQ(got.all, want) << "shape at " << shape[0].X << "," << shape[0].Y << ", window "
+                                 << w.Left << "," << w.Top << "," << w.Right << "," << w.Bottom;
+      }
+    }
+  }
+}
+
+// Edges step in fixed point where that is exact; the rows of a tall,
+// slanted parallelogram must start where exact arithmetic puts them, at
+// ceil(y dx / dy), down to the last rows, where rounding errors would have
+// gathered, for slopes whose crossings fall on or next to whole columns.
+TEST(ShapesTest, TallEdgesStepExactly) {
+  for (const int dy : {65535, 65536, 65537}) {
+    for (const int dx :
+         {1, -1, dy - 1, dy + 1, -(dy - 1), 3 * dy + 7, (1 << 20) - 4, -(1 << 20) + 1}) {
+      const TPoint shape[] = {{0, 0}, {3, 0}, {3 + dx, dy}, {dx, dy}};
+      const int counts[] = {4};
+      Collect got;
+      ScanPolyPolygon(shape, counts, FillMode::Alternate, {-(1 << 21), dy - 40, 1 << 21, dy + 5},
+                      got);
+      ASSERT_EQ(got.all.size(), 40u) << dx << "/" << dy;
+      for (const Span& sp : got.all) {
+        const std::int64_t n = std::int64_t{sp.y} * dx;
+        const std::int64_t c = n / dy + (n % dy > 0 ? 1 : 0);  // ceil(y dx / dy)
+        ASSERT_EQ(sp.x0, c) << dx << "/" << dy << " row " << sp.y;
+        ASSERT_EQ(sp.x1, c + 3) << dx << "/" << dy << " row " << sp.y;
+      }
     }
   }
 }

@@ -3,6 +3,8 @@
 // brushes, text, blits and the state saver.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "quorvelkit/gdi/TextLayout.h"
 #include "quorvelkit/graphics/Bitmap.h"
 #include "quorvelkit/graphics/Canvas.h"
@@ -155,6 +157,59 @@ TEST(Canvas, Frame3DDrawsNestedFrames) {
   } px[] = {{0, 0, clRed},  {8, 0, clRed},   {0, 9, clBlue}, {9, 0, clBlue},
             {9, 9, clBlue}, {1, 1, clWhite}, {8, 8, clGray}};
   for (const auto& p : px) EXPECT_EQ(c->Pixels(p.x, p.y), p.c) << p.x << "," << p.y;
+}
+
+// Frame3D draws only the rings that can show; every pixel must be what
+// drawing all of them gives, also once the rings have crossed over (a width
+// past half the rectangle) and with the rectangle partly outside the clip.
+TEST(Canvas, Frame3DWiderThanItsRectangleDrawsWhatEveryRingWould) {
+  auto allRings = [](TCanvas* c, TRect r, int width) {
+    c->Pen()->SetWidth(1);
+    --r.Bottom, --r.Right;
+    for (int k = 0; k < width; ++k) {
+      c->Pen()->SetColor(clRed);
+      const TPoint tl[] = {{r.Left, r.Bottom}, {r.Left, r.Top}, {r.Right, r.Top}};
+      c->Polyline(tl);
+      c->Pen()->SetColor(clBlue);
+      const TPoint br[] = {{r.Right, r.Top}, {r.Right, r.Bottom}, {r.Left - 1, r.Bottom}};
+      c->Polyline(br);
+      ++r.Left, ++r.Top, --r.Right, --r.Bottom;
+    }
+  };
+  const struct {
+    TRect r;
+    int width;
+    TRect clip;
+  } cases[] = {
+      {{2, 3, 30, 12}, 40, {0, 0, 32, 16}},    // flat: crosses over in y long before x
+      {{-5, -9, 20, 40}, 60, {0, 0, 32, 16}},  // larger than the canvas
+      {{4, 1, 9, 15}, 3, {0, 0, 32, 16}},      // narrow, a width that fits
+      {{0, 0, 32, 16}, 200, {5, 2, 17, 11}},   // clipped to the middle
+      {{20, 8, 60, 50}, 45, {0, 0, 32, 16}},   // only a corner shows
+  };
+  for (const auto& t : cases) {
+    std::unique_ptr<TBitmap> want(NewBitmap(32, 16)), got(NewBitmap(32, 16));
+    for (TBitmap* b : {want.get(), got.get()}) {
+      b->Canvas()->Brush()->SetColor(clWhite);
+      b->Canvas()->FillRect({0, 0, 32, 16});
+      b->Canvas()->Handle()->IntersectClipRect(t.clip.Left, t.clip.Top, t.clip.Right,
+                                               t.clip.Bottom);
+    }
+    allRings(want->Canvas(), t.r, t.width);
+    TRect r = t.r;
+    Frame3D(got->Canvas(), r, clRed, clBlue, t.width);
+    EXPECT_EQ(r, Rect(t.r.Left + t.width, t.r.Top + t.width, t.r.Right - t.width,
+                      t.r.Bottom - t.width));
+    int differ = 0;
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 32; ++x) differ += want->Canvas()->Pixels(x, y) != got->Canvas()->Pixels(x, y);
+    EXPECT_EQ(differ, 0) << t.r.Left << "," << t.r.Top << " width " << t.width;
+  }
+  // The widest frames end at once and leave the rectangle saturated.
+  std::unique_ptr<TBitmap> bmp(NewBitmap(8, 8));
+  TRect r = Rect(0, 0, 8, 8);
+  Frame3D(bmp->Canvas(), r, clRed, clBlue, INT_MAX);
+  EXPECT_EQ(r, Rect(INT_MAX, INT_MAX, 8 - INT_MAX, 8 - INT_MAX));
 }
 
 TEST(Canvas, WithoutAContextDrawingIsAnError) {

@@ -1,6 +1,12 @@
 // Alignment: the order aligned controls take their places in, resizing,
 // hiding, constrained sizes, and borders that shrink the area.
+#include <climits>
+#include <functional>
+#include <string>
+
 #include "host/support/HostFixture.h"
+#include "quorvelkit/classes/FormFile.h"
+#include "quorvelkit/rtl/Exceptions.h"
 
 namespace qk::test {
 namespace {
@@ -97,6 +103,79 @@ TEST_F(LayoutTest, ClientToScreenWalksTheParents) {
   TPoint origin = form->ClientOrigin();
   EXPECT_EQ(c->ClientToScreen({1, 2}), (TPoint{origin.X + 26, origin.Y + 38}));
   EXPECT_EQ(c->ScreenToClient(c->ClientToScreen({7, 9})), (TPoint{7, 9}));
+}
+
+// Positions and sizes near the ends of int, as a form file may give them:
+// every sum saturates (an overflow fails this test under the undefined-
+// behaviour sanitizer), and the form lays out and paints, or reports that
+// its surface is too large.
+TEST_F(LayoutTest, GeometryNearTheIntegerLimitsSaturates) {
+  RegisterStandardControls();
+  const struct {
+    const char* body;
+    std::function<void(TForm&)> check;
+  } cases[] = {
+      {"  object P: TPanel\n    Left = 2147483000\n    Width = 1000\n  end\n",
+       [](TForm& f) {
+         auto* p = static_cast<TControl*>(f.FindComponent("P"));
+         EXPECT_EQ(p->BoundsRect(), (TRect{2147483000, 0, INT_MAX, 41}));
+         EXPECT_EQ(p->ClientToScreen({1000, 0}).X, INT_MAX);
+       }},
+      {"  object A: TPanel\n    Align = alTop\n    Height = 2147483647\n  end\n"
+       "  object B: TPanel\n    Align = alTop\n    Height = 2147483647\n  end\n",
+       [](TForm& f) {
+         EXPECT_EQ(static_cast<TControl*>(f.FindComponent("A"))->Top(), 0);
+         EXPECT_EQ(static_cast<TControl*>(f.FindComponent("B"))->Top(), INT_MAX);
+       }},
+      {"  object P: TPanel\n    BevelInner = bvLowered\n    BevelWidth = 1073741824\n"
+       "    object C: TPanel\n      Align = alClient\n    end\n  end\n",
+       [](TForm& f) {  // the bevels leave the client nothing
+         auto* c = static_cast<TControl*>(f.FindComponent("C"));
+         EXPECT_EQ(c->Width(), 0);
+         EXPECT_EQ(c->Height(), 0);
+       }},
+      {"  object P: TPanel\n    BevelWidth = 10000000\n  end\n", [](TForm&) {}},
+  };
+  for (const auto& c : cases) {
+    const std::string text = std::string("object F: TForm\n  ClientWidth = 200\n  ClientHeight = 100\n") +
+                             c.body + "end\n";
+    TOwnedPtr<TComponent> root(ReadComponentText(text));
+    auto& read = *static_cast<TForm*>(root.get());
+    read.Show();
+    Flush();
+    gdi::Surface pixels;
+    read.PaintTo(pixels);
+    EXPECT_EQ(pixels.Width(), 200) << c.body;
+    c.check(read);
+  }
+  // A client area too large for any surface: the size saturates and
+  // showing or painting the form raises instead of overflowing.
+  TOwnedPtr<TComponent> root(ReadComponentText("object F: TForm\n  ClientHeight = 2147483647\nend\n"));
+  auto& tall = *static_cast<TForm*>(root.get());
+  EXPECT_EQ(tall.Height(), INT_MAX);
+  EXPECT_LT(tall.ClientHeight(), INT_MAX);  // the frame takes its share of the saturated height
+  gdi::Surface pixels;
+  EXPECT_THROW(tall.PaintTo(pixels), EOutOfResources);
+  EXPECT_THROW(tall.Show(), EOutOfResources);
+}
+
+// Each surface of a large form costs its full size, so a form holds one
+// only once shown, and the headless window takes its pixels from the first
+// present rather than keeping a blank one of its own before.
+TEST_F(LayoutTest, AFormPaintedElsewhereHoldsNoSurfaceOfItsOwn) {
+  TOwnedPtr<TComponent> root(
+      ReadComponentText("object F: TForm\n  ClientWidth = 300\n  ClientHeight = 200\nend\n"));
+  auto& read = *static_cast<TForm*>(root.get());
+  read.SetBounds(0, 0, 700, 500);
+  gdi::Surface pixels;
+  read.PaintTo(pixels);
+  EXPECT_EQ(pixels.Width(), read.ClientWidth());
+  EXPECT_TRUE(read.Surface().Empty());
+  read.Show();
+  EXPECT_EQ(Headless().Find(read.WindowHandle())->pixels.Width(), 0);
+  Flush();
+  EXPECT_EQ(read.Surface().Width(), read.ClientWidth());
+  EXPECT_EQ(Headless().Find(read.WindowHandle())->pixels.Width(), read.ClientWidth());
 }
 
 }  // namespace

@@ -217,6 +217,28 @@ TEST_F(LoopTest, AWaitThatCanNeverEndIsReportedNotHung) {
   EXPECT_THROW(dialog.ShowModal(), EInvalidOperation);
 }
 
+// Deferred calls run from the loop after the message being handled, in
+// order (calls they queue wait for the next round), and are dropped when
+// their target went first.
+TEST_F(LoopTest, DeferredCallsRunAfterTheCurrentMessageUnlessTheirTargetWent) {
+  std::vector<std::string> log;
+  auto* doomed = new TTimer(form);
+  form->OnClick = [&](TObject*) {
+    Application->QueueDeferredCall(form, [&] {
+      log.push_back("first");
+      Application->QueueDeferredCall(nullptr, [&] { log.push_back("queued by first"); });
+    });
+    Application->QueueDeferredCall(doomed, [&] { log.push_back("doomed"); });
+    Application->QueueDeferredCall(nullptr, [&] { log.push_back("second"); });
+    Free(doomed);
+    log.push_back("handler done");
+  };
+  PostMessage(form->Handle(), WM_LBUTTONDOWN, 0, MakeLParam(5, 5));
+  PostMessage(form->Handle(), WM_LBUTTONUP, 0, MakeLParam(5, 5));
+  Flush();
+  EXPECT_EQ(log, (std::vector<std::string>{"handler done", "first", "second", "queued by first"}));
+}
+
 // A platform whose Wake blocks until released, so a test can hold a wake
 // in flight while the platform is being replaced, as a timer or thread
 // does when the host goes at exit.

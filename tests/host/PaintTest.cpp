@@ -1,5 +1,6 @@
 // The paint cycle: deferred and immediate repaint, damage clipping,
 // erasing, z-order and transparency, and presenting to the host.
+#include "controls/ControlsInternal.h"
 #include "host/support/HostFixture.h"
 
 namespace qk::test {
@@ -101,6 +102,36 @@ TEST_F(PaintTest, OverlappingControlsPaintInZOrderAndBringToFrontChangesIt) {
   EXPECT_EQ(Pixel(40, 40), 0xFF0000u);
   EXPECT_EQ(Pixel(60, 60), 0x0000FFu);
   (void)over;
+}
+
+// Among 20,000 siblings one invalidated control costs the walk a few
+// looks, not 20,000; moving and restacking keep the picture right.
+TEST_F(PaintTest, ThePaintWalkFollowsTheDamageNotTheSiblings) {
+  form->SetClientSize(800, 400);
+  std::vector<Block*> blocks;
+  for (int i = 0; i < 20000; ++i) {
+    const int x = i % 200 * 4, y = i / 200 * 4;
+    blocks.push_back(AddBlock(i % 2 ? clRed : clGreen, {x, y, x + 4, y + 4}));
+  }
+  Flush();
+  EXPECT_EQ(Pixel(5, 1), 0xFF0000u) << "block 1 is red";
+  const std::size_t before = detail::PaintWalkExamined();
+  blocks[10101]->paints = 0;
+  blocks[10101]->Invalidate();
+  Flush();
+  EXPECT_EQ(blocks[10101]->paints, 1);
+  EXPECT_LT(detail::PaintWalkExamined() - before, 100u);
+
+  // Moved over a neighbour and brought to the front: it shows there, and
+  // its old place shows what lies beneath.
+  Block* moved = blocks[0];
+  moved->SetBounds(404, 200, 4, 4);
+  Flush();
+  EXPECT_EQ(Pixel(1, 1), 0xC0C0C0u) << "the form shows where block 0 was";
+  EXPECT_EQ(Pixel(405, 201), 0xFF0000u) << "block 0 lies under block 10101 (red)";
+  moved->BringToFront();
+  Flush();
+  EXPECT_EQ(Pixel(405, 201), 0x008000u) << "block 0 (green) on top";
 }
 
 TEST_F(PaintTest, TransparentControlsShowTheirParentBeneath) {

@@ -266,3 +266,35 @@ TEST_F(StdCtrlsTest, MinimizeAndRestoreReachEveryWindowAndFireTheEvents) {
 
 }  // namespace
 }  // namespace qk::test
+
+namespace qk::test {
+namespace {
+
+// A form of many controls reads, builds and frees in time linear in its
+// controls: the controls do not take the owner's broadcasts of every
+// insertion and removal among their siblings (they hear of the components
+// they link to, a popup menu or a focus control, through those links).
+TEST_F(StdCtrlsTest, ControlsHearOnlyOfWhatTheyLinkTo) {
+  for (const TClassInfo* c : {TLabel::ClassInfo(), TButton::ClassInfo(), TEdit::ClassInfo(),
+                              TMemo::ClassInfo(), TPanel::ClassInfo(), TBevel::ClassInfo(),
+                              TShape::ClassInfo(), TRadioButton::ClassInfo()}) {
+    EXPECT_FALSE(c->OverridesNotification()) << c->ClassName();
+  }
+  TForm* f = NewForm();
+  auto* menu = new TPopupMenu(f);
+  auto* edit = new TEdit(f);
+  edit->SetParent(f);
+  auto* label = new TLabel(f);
+  label->SetParent(f);
+  label->SetPopupMenu(menu);
+  label->SetFocusControl(edit);
+  for (int i = 0; i < 1000; ++i) (new TLabel(f))->SetParent(f);
+  Free(menu);
+  EXPECT_EQ(label->PopupMenu(), nullptr);
+  Free(edit);
+  EXPECT_EQ(label->FocusControl(), nullptr);
+  EXPECT_EQ(f->ControlCount(), 1001);
+}
+
+}  // namespace
+}  // namespace qk::test

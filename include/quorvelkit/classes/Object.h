@@ -122,6 +122,9 @@ struct MemberClass<R (C::*)(A...)> {
   }                                                                                           \
   template <class Self>                                                                       \
   static constexpr bool qkDeclaresNotification() {                                            \
+    if constexpr (requires { typename Self::qkLinksOnlyNotification; }) {                     \
+      if constexpr (std::is_same_v<typename Self::qkLinksOnlyNotification, Self>) return false; \
+    }                                                                                         \
     if constexpr (requires { &Self::Notification; }) {                                        \
       return std::is_same_v<typename ::qk::detail::MemberClass<decltype(&Self::Notification)>::type, \
                             Self>;                                                            \
@@ -131,6 +134,13 @@ struct MemberClass<R (C::*)(A...)> {
   }                                                                                           \
                                                                                               \
  public:
+
+// Put QK_NOTIFIED_BY_LINKS_ONLY(Class) in the body of a class whose
+// Notification override only forgets components it linked to with
+// FreeNotification: those links reach it directly, so its owner need not
+// pass every insertion and removal among its siblings to it (which costs
+// time in proportion to the siblings, for every sibling).
+#define QK_NOTIFIED_BY_LINKS_ONLY(Class) using qkLinksOnlyNotification = Class;
 
 // The root of every class of the component model.
 // Objects are reference types: not copyable; Free() runs BeforeDestruction

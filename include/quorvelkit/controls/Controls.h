@@ -69,6 +69,7 @@ short GetKeyState(int vk);
 // client area that receives messages. Children of a TWinControl paint in z-order.
 class TControl : public TComponent {
   QK_CLASS(TControl, TComponent)
+  QK_NOTIFIED_BY_LINKS_ONLY(TControl)  // the popup menu
   explicit TControl(TComponent* AOwner);
   ~TControl() override;
   static void Publish(TPublisher<TControl>& p);
@@ -258,6 +259,7 @@ class TControl : public TComponent {
   void RequestAlign();
 
   TWinControl* m_parent = nullptr;
+  bool m_inTabList = false;  // in the parent's tab list (a windowed child)
   int m_left = 0, m_top = 0, m_width = 0, m_height = 0;
   TAlign m_align = alNone;
   bool m_visible = true;

@@ -89,7 +89,7 @@ class TCustomForm : public TWinControl, public IPlatformWindowClient {
   int PaintCount() const { return m_paintCount; }
   // The client pixels for drawing outside the paint cycle; `NotePresent`
   // marks a part drawn that way so the next loop pass presents it.
-  gdi::Surface& BackBuffer() { return m_surface; }
+  gdi::Surface& BackBuffer();
   void NotePresent(const TRect& r) { m_presentRect = UnionRect(m_presentRect, r); }
   // Presents what NotePresent collected; returns whether there was any.
   bool FlushPresent();
@@ -139,6 +139,9 @@ class TCustomForm : public TWinControl, public IPlatformWindowClient {
   void RouteChar(TMessage& m);
   void PaintControlTree(TWinControl* w, const TRect& clip, gdi::Surface& target);
   void ApplyVisible(bool v);
+  // Gives the surface the client size: always when needed, else only when
+  // the form already holds one (shown, or drawn on).
+  void ResizeSurface(bool needed);
   TRect FrameInsets() const;
   void CMVisibleChanged(TMessage& m) override { ApplyVisible(m.WParam != 0); }
 

@@ -19,6 +19,7 @@ bool IsAccel(unsigned Key, const std::string& Str);
 // lines at the width; FocusControl takes the focus on the accelerator.
 class TCustomLabel : public TGraphicControl {
   QK_CLASS(TCustomLabel, TGraphicControl)
+  QK_NOTIFIED_BY_LINKS_ONLY(TCustomLabel)  // the focus control
   explicit TCustomLabel(TComponent* AOwner);
 
   TAlignment Alignment() const { return m_alignment; }

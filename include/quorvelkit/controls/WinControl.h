@@ -8,11 +8,23 @@
 
 namespace qk {
 
+class TWinControl;
+
+namespace detail {
+struct TChildIndex;
+// The positions (in z-order) of w's children whose bounds may meet r, in
+// w's client coordinates; every child when there are only a few.
+void ChildrenMeeting(const TWinControl& w, const TRect& r, std::vector<int>& out);
+// Changes whenever w's list of children or their places change.
+unsigned ChildGeneration(const TWinControl& w);
+}  // namespace detail
+
 // A control that holds other controls, takes the focus and receives keys.
 // Children are kept in z-order (last is topmost); windowed children paint
 // above graphic ones, as separate windows would.
 class TWinControl : public TControl {
   QK_CLASS(TWinControl, TControl)
+  QK_NOTIFIED_BY_LINKS_ONLY(TWinControl)
   explicit TWinControl(TComponent* AOwner);
   ~TWinControl() override;
   static void Publish(TPublisher<TWinControl>& p);
@@ -117,8 +129,15 @@ class TWinControl : public TControl {
   bool DoKeyPress(TMessage& m);
   void DoAlign(TAlign kind, TControl* AControl, TRect& rect);
   void CallHook(TMessage& m, int belowId);
+  // Called whenever a child comes, goes, moves or changes its z-order.
+  void ChildrenChanged();
+  friend void detail::ChildrenMeeting(const TWinControl& w, const TRect& r, std::vector<int>& out);
+  friend unsigned detail::ChildGeneration(const TWinControl& w);
 
   std::vector<TControl*> m_controls;   // z-order
+  // A grid over the children for the paint walk, made when first needed.
+  mutable std::unique_ptr<detail::TChildIndex> m_childIndex;
+  unsigned m_childGeneration = 0;
   std::vector<TWinControl*> m_tabList;  // tab order
   bool m_tabStop = false;
   int m_alignDisabled = 0;
@@ -135,14 +154,16 @@ class TGraphicControl : public TControl {
   QK_CLASS(TGraphicControl, TControl)
   explicit TGraphicControl(TComponent* AOwner);
   ~TGraphicControl() override;
-  TCanvas* Canvas() const override { return m_canvas.get(); }
+  // Made on first use: most controls of a big form are read long before
+  // anything paints them.
+  TCanvas* Canvas() const override;
 
   // Draws the control; reads state only. Called with Canvas ready.
   virtual void Paint() {}
   void Dispatch(TMessage& Message) override;
 
  private:
-  std::unique_ptr<TControlCanvas> m_canvas;
+  mutable std::unique_ptr<TControlCanvas> m_canvas;
 };
 
 // A windowed control that paints itself (a knob, a button): focus, keys,
@@ -151,13 +172,13 @@ class TCustomControl : public TWinControl {
   QK_CLASS(TCustomControl, TWinControl)
   explicit TCustomControl(TComponent* AOwner);
   ~TCustomControl() override;
-  TCanvas* Canvas() const override { return m_canvas.get(); }
+  TCanvas* Canvas() const override;  // made on first use
 
   virtual void Paint() {}
   void PaintWindow(TCanvas* Canvas) override;
 
  private:
-  std::unique_ptr<TControlCanvas> m_canvas;
+  mutable std::unique_ptr<TControlCanvas> m_canvas;
 };
 
 // Posts a message to the control, form or application window behind

@@ -180,7 +180,7 @@ class Dc {
   // size changed since the last call.
   const ClipList& Clip() const;
   void ClipChanged() { m_clipCache.reset(); }
-  void PaintSpansWith(const std::vector<Span>& spans, int dx, int dy, const Ink& ink);
+  void PaintSpansWith(std::span<const Span> spans, int dx, int dy, const Ink& ink);
   void PaintPath(const PixelPath& path, int dx, int dy, bool styled);
   void PaintLines(std::span<const TPoint> points, bool styled);
   void StrokeWide(const std::vector<Span>& spans);

@@ -19,11 +19,11 @@ enum CombineMode : int { RGN_AND = 1, RGN_OR = 2, RGN_XOR = 3, RGN_DIFF = 4, RGN
 // Polygon fill modes, shared with the device context.
 enum PolyFillMode : int { ALTERNATE = 1, WINDING = 2 };
 
-// Most rectangles a region may hold (64 MB of them). Building or combining
+// Most rectangles a region may hold (16 MB of them). Building or combining
 // a region that would need more raises EOutOfResources, as the classic
 // device fails to create it; a polygon region is refused from its points
 // when its outline crosses so many rows that it could need more.
-constexpr std::size_t kMaxRegionRects = std::size_t{1} << 22;
+constexpr std::size_t kMaxRegionRects = std::size_t{1} << 20;
 
 // A value-type region: rectangles sorted by top then left, rows grouped into
 // bands of equal top and bottom, no two rectangles overlapping.

@@ -1,11 +1,21 @@
 // Geometry value types shared by every layer.
 // TPoint, TSize and TRect keep the class library's field names; a TRect is
-// half-open: it covers Left <= x < Right and Top <= y < Bottom.
+// half-open: it covers Left <= x < Right and Top <= y < Bottom. Positions and
+// sizes come from form files, so the arithmetic here saturates at the ends
+// of int instead of overflowing: a control at Left = 2147483000 that is
+// 1000 wide ends at 2147483647.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 
 namespace qk {
+
+constexpr int SatInt(std::int64_t v) {
+  return v < INT_MIN ? INT_MIN : v > INT_MAX ? INT_MAX : static_cast<int>(v);
+}
+constexpr int SatAdd(int a, int b) { return SatInt(std::int64_t{a} + b); }
+constexpr int SatSub(int a, int b) { return SatInt(std::int64_t{a} - b); }
 
 struct TPoint {
   int X = 0;
@@ -30,16 +40,18 @@ struct TRect {
   constexpr TRect() = default;
   constexpr TRect(int l, int t, int r, int b) : Left(l), Top(t), Right(r), Bottom(b) {}
 
-  int Width() const { return Right - Left; }
-  int Height() const { return Bottom - Top; }
+  int Width() const { return SatSub(Right, Left); }
+  int Height() const { return SatSub(Bottom, Top); }
   bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
   bool Contains(TPoint p) const { return p.X >= Left && p.X < Right && p.Y >= Top && p.Y < Bottom; }
-  TRect Offset(int dx, int dy) const { return {Left + dx, Top + dy, Right + dx, Bottom + dy}; }
+  TRect Offset(int dx, int dy) const {
+    return {SatAdd(Left, dx), SatAdd(Top, dy), SatAdd(Right, dx), SatAdd(Bottom, dy)};
+  }
   friend bool operator==(const TRect&, const TRect&) = default;
 };
 
 inline TRect Rect(int l, int t, int r, int b) { return {l, t, r, b}; }
-inline TRect Bounds(int l, int t, int w, int h) { return {l, t, l + w, t + h}; }
+inline TRect Bounds(int l, int t, int w, int h) { return {l, t, SatAdd(l, w), SatAdd(t, h)}; }
 inline TPoint Point(int x, int y) { return {x, y}; }
 
 // Intersection of two rectangles; empty (all zero) when they do not overlap.

@@ -191,7 +191,6 @@ void TqkPeakOmeter::Paint() {
   const int n = m_bars;
   if (n >= 1) {
     const int level = LevelPercent();
-    const int step = 100 / n;
     const bool vertical = m_orientation == qkpVertical;
     const int t = ((vertical ? h : w) - 2) / n;
     const int r = t / 3;
@@ -201,9 +200,13 @@ void TqkPeakOmeter::Paint() {
     // With blocks of no thickness every block but the last has the same
     // rectangle, so only the last two can show: skip the rest (a huge count
     // set from code would otherwise take for ever).
+    // The loop ends at k == n, so it stops for every count, INT_MAX too.
     const int first = t == 0 ? std::max(1, n - 1) : 1;
-    for (int k = first; k <= n; ++k) {
-      const int q = (k - 1) * step;
+    for (int k = first;; ++k) {
+      // Block k stands for the level (k - 1) x 100 / n percent (integer
+      // division): evenly spread for every count, the same as a step of
+      // 100 / n whenever n divides 100.
+      const auto q = static_cast<int>(std::int64_t{k - 1} * 100 / n);
       const bool lit = q < level;
       const TColor* zone = lit ? m_lit : m_unlit;
       TColor c = zone[0];
@@ -235,6 +238,7 @@ void TqkPeakOmeter::Paint() {
           canvas->Ellipse(box);
           break;
       }
+      if (k == n) break;
     }
   }
   off.Flush();

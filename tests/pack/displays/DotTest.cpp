@@ -389,6 +389,38 @@ TEST_F(DotTest, HandlerMayRebuildTheCellsThatRelayIt) {
   EXPECT_EQ(l->ComponentCount(), 11);
 }
 
+// A relayed handler that throws leaves the label as it was: the next
+// rebuild frees the old cells at once instead of keeping them for a relay
+// that is over; a count above 255 is clamped before it is compared.
+TEST_F(DotTest, AThrowingHandlerAndOutOfRangeCountsLeaveTheRowSound) {
+  auto* l = Drop<TqkDotLabel>();
+  form->Show();
+  Application->ProcessMessages();
+  l->OnClick = [](TObject*) { throw EInvalidOperation("handler failed"); };
+  l->Cell(0)->Perform(WM_LBUTTONDOWN, 0, MakeLParam(2, 2));
+  EXPECT_THROW(l->Cell(0)->Perform(WM_LBUTTONUP, 0, MakeLParam(2, 2)), EInvalidOperation);
+  l->SetElements(4);
+  EXPECT_EQ(l->ComponentCount(), 4) << "no cell was kept back for a relay";
+  l->SetElements(255);
+  TqkDotSegment* first = l->Cell(0);
+  l->SetElements(300);
+  EXPECT_EQ(l->NumberOfChars(), 255);
+  EXPECT_EQ(l->Cell(0), first) << "300 is 255: the row is not rebuilt";
+}
+
+// Replaced cells are freed by a deferred call on the application, which
+// is dropped when the label goes first.
+TEST_F(DotTest, RetiredCellsGoWithALabelFreedBeforeTheDeferredCall) {
+  auto* l = Drop<TqkDotLabel>();
+  form->Show();
+  Application->ProcessMessages();
+  l->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { l->SetElements(3); };
+  l->OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int, int) { Free(l); };
+  Headless().Click(form->ClientToScreen({5, 5}));
+  Application->ProcessMessages();  // runs clean under the address sanitizer
+  EXPECT_EQ(form->ControlCount(), 0);
+}
+
 TEST_F(DotTest, LabelWithPointsAndColons) {
   form->SetColor(clBtnFace);
   auto* l = Drop<TqkDotLabel>(0, 0);

@@ -173,6 +173,49 @@ TEST_F(PeakMeterTest, OddBarCounts) {
   EXPECT_EQ(Block(s, 5, 30), 0x00FFFF);
 }
 
+TEST_F(PeakMeterTest, CountsUpToTheLargestIntegerPaintAndEnd) {
+  TqkPeakOmeter* m = Drop();
+  m->SetValue(100);
+  for (int n : {2147483647, 2147483646, 152, 151, 150}) {
+    SCOPED_TRACE(n);
+    m->SetNum(n);
+    gdi::Surface s = Shown(*m);  // a loop over every block would never end here
+    EXPECT_EQ(ColorAt(s, 17, 0), clBlack);
+  }
+}
+
+// Block k stands for (k - 1) x 100 / N percent: with N not a divisor of
+// 100 the blocks still spread over the whole range, so the top blocks
+// reach the third zone and a full level lights every block.
+TEST_F(PeakMeterTest, BlocksSpreadEvenlyForCountsThatDoNotDivideAHundred) {
+  struct Case {
+    int bars, thickness, block;
+    TColor unlit;
+    int level;
+    TColor lit;
+  };
+  const Case cases[] = {
+      // 40 bars, 3 px: block 40 is q = 97 (zone 3), block 31 q = 75 (zone 2),
+      // block 30 q = 72 (zone 1); at 80 % block 33 (q = 80) is still dark.
+      {40, 3, 40, 0x000020, 100, 0x0000FF},
+      {40, 3, 31, 0x002020, 100, 0x00FFFF},
+      {40, 3, 30, 0x002000, 100, 0x00FF00},
+      {40, 3, 33, 0x002020, 80, 0x002020},
+      // 30 bars, 5 px: block 30 is q = 96, lit by a level above 96 %.
+      {30, 5, 30, 0x000020, 97, 0x0000FF},
+      {30, 5, 28, 0x000020, 90, 0x000020},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.bars << " bars, block " << c.block);
+    TqkPeakOmeter* m = Drop();
+    m->SetNum(c.bars);
+    EXPECT_EQ(Block(Shown(*m), c.block, c.thickness), c.unlit);
+    m->SetValue(c.level);
+    EXPECT_EQ(Block(Shown(*m), c.block, c.thickness), c.lit);
+    Free(m);
+  }
+}
+
 TEST_F(PeakMeterTest, WithoutGapBlocksTouch) {
   TqkPeakOmeter* m = Drop();
   m->SetValue(100);

@@ -144,5 +144,45 @@ TEST_F(FrameTest, OffscreenPaintCopiesOnlyWhenFlushed) {
   none.Flush();  // a control of no size copies nothing and does not fail
 }
 
+// A control that paints through TqOffscreenPaint and notes the bitmap size.
+class TOffscreenProbe : public TGraphicControl {
+ public:
+  using TGraphicControl::TGraphicControl;
+  void Paint() override {
+    TqOffscreenPaint off(*this);
+    bitmap = {off.Bitmap().Width(), off.Bitmap().Height()};
+    off.Canvas()->Brush()->SetColor(clBlue);
+    off.Canvas()->FillRect({0, 0, Width(), Height()});
+    off.Flush();
+  }
+  TSize bitmap;
+};
+
+// The off-screen bitmap holds only what can show; a control partly outside
+// its form paints the same pixels (patterns included) as one in full view.
+TEST_F(FrameTest, OffscreenPaintCoversOnlyTheVisiblePartWithTheSamePixels) {
+  auto* probe = new TOffscreenProbe(form);
+  probe->SetParent(form);
+  probe->SetBounds(-100, -50, 16384, 16384);
+  RenderForm();
+  EXPECT_EQ(probe->bitmap, (TSize{640, 480}));
+
+  auto* led = new TqLed(form);
+  led->SetParent(form);
+  led->SetSteel(true);
+  led->SetBounds(0, 0, 91, 73);
+  probe->SetVisible(false);
+  const gdi::Surface whole = Render(*led);
+  led->SetBounds(-37, -23, 91, 73);
+  const gdi::Surface part = RenderForm();
+  int differ = 0;
+  for (int y = 0; y < 73 - 23; ++y)
+    for (int x = 0; x < 91 - 37; ++x) differ += part.At(x, y) != whole.At(x + 37, y + 23);
+  EXPECT_EQ(differ, 0);
+
+  led->SetBounds(0, 0, 16384, 16384);  // paints its visible part, at the size it has
+  EXPECT_EQ(RenderForm().Width(), 640);
+}
+
 }  // namespace
 }  // namespace qk::test
