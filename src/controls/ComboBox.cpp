@@ -154,11 +154,9 @@ void TComboBox::Publish(TPublisher<TComboBox>& p) {
   publish::Tab(p, true);
   publish::Text(p);
   publish::Visible(p);
-  p.Event("OnChange", [](const TComboBox& c) -> const TNotifyEvent& { return c.OnChange; },
-          [](TComboBox& c, TNotifyEvent f) { c.OnChange = std::move(f); });
+  p.Event("OnChange", &TComboBox::OnChange);
   publish::OnClick(p), publish::OnDblClick(p), publish::OnDragDrop(p), publish::OnDragOver(p);
-  p.Event("OnDropDown", [](const TComboBox& c) -> const TNotifyEvent& { return c.OnDropDown; },
-          [](TComboBox& c, TNotifyEvent f) { c.OnDropDown = std::move(f); });
+  p.Event("OnDropDown", &TComboBox::OnDropDown);
   publish::OnEndDrag(p);
   publish::KeyEvents(p);
 }

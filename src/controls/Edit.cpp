@@ -194,8 +194,7 @@ void TEdit::Publish(TPublisher<TEdit>& p) {
   publish::Tab(p, true);
   publish::Text(p);
   publish::Visible(p);
-  p.Event("OnChange", [](const TEdit& e) -> const TNotifyEvent& { return e.OnChange; },
-          [](TEdit& e, TNotifyEvent f) { e.OnChange = std::move(f); });
+  p.Event("OnChange", &TEdit::OnChange);
   publish::MouseEvents(p);
   publish::KeyEvents(p);
 }
@@ -225,8 +224,7 @@ void TMemo::Publish(TPublisher<TMemo>& p) {
   publish::Visible(p);
   p.Bool("WantReturns", &TMemo::WantReturns, &TMemo::SetWantReturns, true);
   p.Bool("WordWrap", &TMemo::WordWrap, &TMemo::SetWordWrap, true);
-  p.Event("OnChange", [](const TMemo& e) -> const TNotifyEvent& { return e.OnChange; },
-          [](TMemo& e, TNotifyEvent f) { e.OnChange = std::move(f); });
+  p.Event("OnChange", &TMemo::OnChange);
   publish::MouseEvents(p);
   publish::KeyEvents(p);
 }

@@ -90,8 +90,7 @@ void TPageControl::Publish(TPublisher<TPageControl>& p) {
   publish::ShowHint(p);
   publish::Tab(p, true);
   publish::Visible(p);
-  p.Event("OnChange", [](const TPageControl& c) -> const TNotifyEvent& { return c.OnChange; },
-          [](TPageControl& c, TNotifyEvent f) { c.OnChange = std::move(f); });
+  p.Event("OnChange", &TPageControl::OnChange);
   publish::KeyEvents(p);
   publish::OnMouseDown(p), publish::OnMouseMove(p), publish::OnMouseUp(p);
 }

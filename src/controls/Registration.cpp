@@ -54,24 +54,19 @@ void TCustomForm::Publish(TPublisher<TCustomForm>& p) {
   p.Bool("Visible", &TCustomForm::Visible, &TCustomForm::SetVisible, false);
   p.Enum("WindowState", &TCustomForm::WindowState, &TCustomForm::SetWindowState, wsNormal,
          EnumType("TWindowState", {"wsNormal", "wsMinimized", "wsMaximized"}));
-#define QK_FORM_EVENT(Name)                                                              \
-  p.Event(#Name, [](const TCustomForm& f) -> const TNotifyEvent& { return f.Name; },     \
-          [](TCustomForm& f, TNotifyEvent e) { f.Name = std::move(e); })
-  QK_FORM_EVENT(OnActivate);
+  p.Event("OnActivate", &TCustomForm::OnActivate);
   publish::OnClick(p);
-  p.Event("OnClose", [](const TCustomForm& f) -> const TCloseEvent& { return f.OnClose; },
-          [](TCustomForm& f, TCloseEvent e) { f.OnClose = std::move(e); }, "TCloseEvent");
-  QK_FORM_EVENT(OnCreate);
+  p.Event("OnClose", &TCustomForm::OnClose, "TCloseEvent");
+  p.Event("OnCreate", &TCustomForm::OnCreate);
   publish::OnDblClick(p);
-  QK_FORM_EVENT(OnDestroy);
-  QK_FORM_EVENT(OnDeactivate);
-  QK_FORM_EVENT(OnHide);
+  p.Event("OnDestroy", &TCustomForm::OnDestroy);
+  p.Event("OnDeactivate", &TCustomForm::OnDeactivate);
+  p.Event("OnHide", &TCustomForm::OnHide);
   publish::KeyEvents(p);
   publish::OnMouseDown(p), publish::OnMouseMove(p), publish::OnMouseUp(p);
-  QK_FORM_EVENT(OnPaint);
-  QK_FORM_EVENT(OnResize);
-  QK_FORM_EVENT(OnShow);
-#undef QK_FORM_EVENT
+  p.Event("OnPaint", &TCustomForm::OnPaint);
+  p.Event("OnResize", &TCustomForm::OnResize);
+  p.Event("OnShow", &TCustomForm::OnShow);
 }
 
 }  // namespace qk

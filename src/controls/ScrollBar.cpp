@@ -341,12 +341,10 @@ void TScrollBar::Publish(TPublisher<TScrollBar>& p) {
   p.Integer("SmallChange", &TScrollBar::SmallChange, &TScrollBar::SetSmallChange, 1);
   publish::Tab(p, true);
   publish::Visible(p);
-  p.Event("OnChange", [](const TScrollBar& s) -> const TNotifyEvent& { return s.OnChange; },
-          [](TScrollBar& s, TNotifyEvent f) { s.OnChange = std::move(f); });
+  p.Event("OnChange", &TScrollBar::OnChange);
   publish::OnDragDrop(p), publish::OnDragOver(p), publish::OnEndDrag(p);
   publish::KeyEvents(p);
-  p.Event("OnScroll", [](const TScrollBar& s) -> const TScrollEvent& { return s.OnScroll; },
-          [](TScrollBar& s, TScrollEvent f) { s.OnScroll = std::move(f); }, "TScrollEvent");
+  p.Event("OnScroll", &TScrollBar::OnScroll, "TScrollEvent");
 }
 
 void TScrollBar::SetKind(TScrollBarKind v) {

@@ -56,25 +56,37 @@ template <class C> void Tab(TPublisher<C>& p, bool tabStop) {
   p.Bool("TabStop", &C::TabStop, &C::SetTabStop, tabStop);
 }
 
-#define QK_PUBLISH_EVENT(Name, Type, TypeName)                                          \
-  template <class C> void Name(TPublisher<C>& p) {                                      \
-    p.Event(#Name, [](const C& c) -> const Type& { return c.Name; },                    \
-            [](C& c, Type f) { c.Name = std::move(f); }, TypeName);                     \
-  }
-QK_PUBLISH_EVENT(OnClick, TNotifyEvent, "TNotifyEvent")
-QK_PUBLISH_EVENT(OnDblClick, TNotifyEvent, "TNotifyEvent")
-QK_PUBLISH_EVENT(OnMouseDown, TMouseEvent, "TMouseEvent")
-QK_PUBLISH_EVENT(OnMouseUp, TMouseEvent, "TMouseEvent")
-QK_PUBLISH_EVENT(OnMouseMove, TMouseMoveEvent, "TMouseMoveEvent")
-QK_PUBLISH_EVENT(OnDragDrop, TDragDropEvent, "TDragDropEvent")
-QK_PUBLISH_EVENT(OnDragOver, TDragOverEvent, "TDragOverEvent")
-QK_PUBLISH_EVENT(OnEndDrag, TEndDragEvent, "TEndDragEvent")
-QK_PUBLISH_EVENT(OnEnter, TNotifyEvent, "TNotifyEvent")
-QK_PUBLISH_EVENT(OnExit, TNotifyEvent, "TNotifyEvent")
-QK_PUBLISH_EVENT(OnKeyDown, TKeyEvent, "TKeyEvent")
-QK_PUBLISH_EVENT(OnKeyUp, TKeyEvent, "TKeyEvent")
-QK_PUBLISH_EVENT(OnKeyPress, TKeyPressEvent, "TKeyPressEvent")
-#undef QK_PUBLISH_EVENT
+// The events every control publishes, each by its member (which may be
+// declared in a base class).
+template <class C> void OnClick(TPublisher<C>& p) { p.Event("OnClick", &C::OnClick); }
+template <class C> void OnDblClick(TPublisher<C>& p) { p.Event("OnDblClick", &C::OnDblClick); }
+template <class C> void OnMouseDown(TPublisher<C>& p) {
+  p.Event("OnMouseDown", &C::OnMouseDown, "TMouseEvent");
+}
+template <class C> void OnMouseUp(TPublisher<C>& p) {
+  p.Event("OnMouseUp", &C::OnMouseUp, "TMouseEvent");
+}
+template <class C> void OnMouseMove(TPublisher<C>& p) {
+  p.Event("OnMouseMove", &C::OnMouseMove, "TMouseMoveEvent");
+}
+template <class C> void OnDragDrop(TPublisher<C>& p) {
+  p.Event("OnDragDrop", &C::OnDragDrop, "TDragDropEvent");
+}
+template <class C> void OnDragOver(TPublisher<C>& p) {
+  p.Event("OnDragOver", &C::OnDragOver, "TDragOverEvent");
+}
+template <class C> void OnEndDrag(TPublisher<C>& p) {
+  p.Event("OnEndDrag", &C::OnEndDrag, "TEndDragEvent");
+}
+template <class C> void OnEnter(TPublisher<C>& p) { p.Event("OnEnter", &C::OnEnter); }
+template <class C> void OnExit(TPublisher<C>& p) { p.Event("OnExit", &C::OnExit); }
+template <class C> void OnKeyDown(TPublisher<C>& p) {
+  p.Event("OnKeyDown", &C::OnKeyDown, "TKeyEvent");
+}
+template <class C> void OnKeyUp(TPublisher<C>& p) { p.Event("OnKeyUp", &C::OnKeyUp, "TKeyEvent"); }
+template <class C> void OnKeyPress(TPublisher<C>& p) {
+  p.Event("OnKeyPress", &C::OnKeyPress, "TKeyPressEvent");
+}
 
 // The mouse and drag events every visible control re-publishes.
 template <class C> void MouseEvents(TPublisher<C>& p) {

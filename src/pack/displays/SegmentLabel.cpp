@@ -256,23 +256,13 @@ TqSegmentLabel::TqSegmentLabel(TComponent* AOwner) : inherited(AOwner) {
   DoCaption();
 }
 
-// The relayed events live in the custom class, so they are published
-// through accessors rather than member pointers of the publishing class.
-template <class C, class E>
-static void PublishRowEvent(TPublisher<C>& p, const char* name, E TqCustomSegmentLabel::*member,
-                            const char* type) {
-  p.Event(
-      name, [member](const C& c) -> const E& { return c.*member; },
-      [member](C& c, E f) { c.*member = std::move(f); }, type);
-}
-
 template <class C>
 static void PublishRowEvents(TPublisher<C>& p) {
-  PublishRowEvent(p, "OnMouseDown", &TqCustomSegmentLabel::OnMouseDown, "TMouseEvent");
-  PublishRowEvent(p, "OnMouseUp", &TqCustomSegmentLabel::OnMouseUp, "TMouseEvent");
-  PublishRowEvent(p, "OnMouseMove", &TqCustomSegmentLabel::OnMouseMove, "TMouseMoveEvent");
-  PublishRowEvent(p, "OnClick", &TqCustomSegmentLabel::OnClick, "TNotifyEvent");
-  PublishRowEvent(p, "OnDblClick", &TqCustomSegmentLabel::OnDblClick, "TNotifyEvent");
+  p.Event("OnMouseDown", &C::OnMouseDown, "TMouseEvent");
+  p.Event("OnMouseUp", &C::OnMouseUp, "TMouseEvent");
+  p.Event("OnMouseMove", &C::OnMouseMove, "TMouseMoveEvent");
+  p.Event("OnClick", &C::OnClick);
+  p.Event("OnDblClick", &C::OnDblClick);
 }
 
 template <class C>

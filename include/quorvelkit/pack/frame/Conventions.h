@@ -49,12 +49,8 @@ class TqSysColorRepaint : public Base {
 // TqMouseEnterLeave, in that order, at the place of the call.
 template <class C>
 void PublishMouseEnterLeave(TPublisher<C>& p) {
-  p.Event(
-      "OnMouseEnter", [](const C& c) -> const TNotifyEvent& { return c.OnMouseEnter; },
-      [](C& c, TNotifyEvent f) { c.OnMouseEnter = std::move(f); });
-  p.Event(
-      "OnMouseLeave", [](const C& c) -> const TNotifyEvent& { return c.OnMouseLeave; },
-      [](C& c, TNotifyEvent f) { c.OnMouseLeave = std::move(f); });
+  p.Event("OnMouseEnter", &C::OnMouseEnter);
+  p.Event("OnMouseLeave", &C::OnMouseLeave);
 }
 
 // The last step of a Paint that publishes OnPaint: the component's own
