@@ -3,13 +3,18 @@
 # -Werror is for the project's own builds (QK_WERROR, on in scripts/test.sh);
 # a consumer's newer compiler must not fail the build on a new warning.
 #
-# GCC 12 at -O3 reports overlapping copies inside the standard library for
-# "literal" + std::string&& (a known false positive of its -Wrestrict, which
-# GCC 13 no longer gives); there the warning is off, as it says nothing true.
+# Two warnings of GCC's that are wrong where they fire here are off where
+# they fire: -Wrestrict of GCC 12 at -O3 reports overlapping copies inside
+# the standard library for "literal" + std::string&& (GCC 13 no longer
+# does); -Wmaybe-uninitialized at -Os reads the value of an engaged
+# std::optional<int> as possibly uninitialised once it has been reset.
 function(qk_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow)
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-    target_compile_options(${target} PRIVATE -Wno-restrict)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    if(CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+      target_compile_options(${target} PRIVATE -Wno-restrict)
+    endif()
+    target_compile_options(${target} PRIVATE $<$<CONFIG:MinSizeRel>:-Wno-maybe-uninitialized>)
   endif()
   if(QK_WERROR)
     target_compile_options(${target} PRIVATE -Werror)

@@ -349,7 +349,7 @@ bool CheckAgreement() {
   Pair pair;
   pair.dc.SelectPen({PenStyle::Solid, 1, 0});
   cairo_set_source_rgb(pair.cairo.cr, 0, 0, 0);
-  Pair::Count lines, differing;
+  Pair::Count lines;
   long linesDiffer = 0;
   for (const auto& [a, b] : TheWork().lines) {
     pair.dc.MoveTo(a.X, a.Y);
