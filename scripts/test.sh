@@ -31,13 +31,13 @@ if [[ "${QK_SKIP_SANITIZERS:-0}" != 1 ]]; then
 
 fi
 
-# Last, the fuzz build: the whole tree with clang (so that code only clang
-# rejects is found too), then each fuzz target briefly over its seed corpus,
-# so that a fuzzer that no longer builds or crashes on its corpus fails the
-# run. QK_SKIP_FUZZ=1 skips this stage.
+# Last, the fuzz targets (the sanitizer stage has already built the whole
+# tree with clang), each run briefly over its seed corpus, so that a fuzzer
+# that no longer builds or crashes on its corpus fails the run.
+# QK_SKIP_FUZZ=1 skips this stage.
 if [[ "${QK_SKIP_FUZZ:-0}" != 1 ]]; then
   CC=clang CXX=clang++ scripts/setup.sh --tests --configure-only build-fuzz \
     -DQK_FUZZ=ON -DQK_BENCH=OFF -DQK_FUZZ_SECONDS="${QK_FUZZ_SECONDS:-5}"
-  cmake --build build-fuzz -j "$jobs"
+  cmake --build build-fuzz -j "$jobs" --target qk_fuzzers
   ctest --test-dir build-fuzz -j "$jobs" --output-on-failure -L fuzz
 fi
