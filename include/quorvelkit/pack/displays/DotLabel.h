@@ -23,8 +23,9 @@ class TqkCustomDotLabel : public TqCellRow<TqkDotSegment> {
   qkDotStyle Style() const { return m_style; }
   void SetStyle(qkDotStyle value);
 
-  // Declared here, not only in the row, so that this label is told of
-  // removals as before.
+  // Declared here, not only in the row: an owner passes the removals among
+  // its components only to classes that declare Notification themselves,
+  // and this label has always been told of them.
   void Notification(TComponent* AComponent, TOperation Operation) override {
     inherited::Notification(AComponent, Operation);
   }
@@ -59,7 +60,7 @@ class TqkDotClock : public TqRowClock<TqkCustomDotLabel> {
   explicit TqkDotClock(TComponent* AOwner) : inherited(AOwner, 5, 8) {}
   static void Publish(TPublisher<TqkDotClock>& p);
 
-  // Declared here, as the label does, so that the clock is told of removals.
+  // Declared here for the same reason as in the label.
   void Notification(TComponent* AComponent, TOperation Operation) override {
     inherited::Notification(AComponent, Operation);
   }
