@@ -396,6 +396,16 @@ TEST_F(SegmentClockTest, HandlerMayFreeTheClockInsideATimerTick) {
   Application->ProcessMessages();
 }
 
+TEST_F(SegmentClockTest, ATimerFreedByItsCallerIsForgotten) {
+  TqSegmentClock* c = NewClock();
+  qk::Free(c->Timer());
+  EXPECT_EQ(c->Timer(), nullptr);
+  c->SetPriority(tpLower);
+  EXPECT_EQ(c->Priority(), tpNormal);
+  // Freeing the clock must not free the timer a second time.
+  qk::Free(c);
+}
+
 TEST_F(SegmentClockTest, FormRoundTripKeepsEveryValue) {
   TOwnedPtr<TqSegmentClock> c(new TqSegmentClock(nullptr));
   c->SetName("Clock1");
