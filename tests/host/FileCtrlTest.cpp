@@ -153,14 +153,14 @@ TEST_F(FileCtrlTest, FileControlsRoundTripThroughAFormFile) {
       "    FileType = [ftReadOnly, ftNormal]\n    Mask = '*.txt'\n    ShowGlyphs = True\n    TabOrder = 2\n  end\n"
       "  object L: TLabel\n    Left = 8\n    Top = 150\n    Width = 20\n    Height = 13\n  end\n"
       "end\n";
-  std::unique_ptr<TComponent> root(ReadComponentText(text));
-  auto* dirs = dynamic_cast<TDirectoryListBox*>(root->FindComponent("Dirs"));
-  auto* files = dynamic_cast<TFileListBox*>(root->FindComponent("Files"));
+  std::unique_ptr<TComponent> loaded(ReadComponentText(text));
+  auto* dirs = dynamic_cast<TDirectoryListBox*>(loaded->FindComponent("Dirs"));
+  auto* files = dynamic_cast<TFileListBox*>(loaded->FindComponent("Files"));
   ASSERT_TRUE(dirs && files);
   EXPECT_EQ(dirs->FileList(), files);
   EXPECT_EQ(files->Mask(), "*.txt");
   EXPECT_TRUE(files->FileType().Contains(ftReadOnly));
-  std::string written = WriteComponentText(root.get());
+  std::string written = WriteComponentText(loaded.get());
   std::unique_ptr<TComponent> again(ReadComponentText(written));
   EXPECT_EQ(WriteComponentText(again.get()), written);
 }
