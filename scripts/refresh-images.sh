@@ -9,7 +9,7 @@ build_dir="${1:-build}"
 gallery="$build_dir/apps/gallery/quorvelkit-gallery"
 [[ -x "$gallery" ]] || scripts/setup.sh "$build_dir"
 
-pictures=(Gallery Leds Segments DotMatrix Calculator StandardControls)
+pictures=(Gallery Leds Segments DotMatrix Calculator StandardControls MoreControls)
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 "$gallery" --png "$out" >/dev/null

@@ -37,6 +37,7 @@ const std::vector<TGalleryPage>& GalleryPages();
 
 // The page factories, one per source file.
 std::unique_ptr<qk::TForm> StandardPage(const TPageContext& ctx);
+std::unique_ptr<qk::TForm> StandardPage2(const TPageContext& ctx);
 std::unique_ptr<qk::TForm> LedPage(const TPageContext& ctx);
 std::unique_ptr<qk::TForm> SegmentPage(const TPageContext& ctx);
 std::unique_ptr<qk::TForm> DotMatrixPage(const TPageContext& ctx);

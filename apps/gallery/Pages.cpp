@@ -14,6 +14,7 @@ const std::vector<TGalleryPage>& GalleryPages() {
       {"DotMatrix", "Quorvelland", "Dot matrix, meters", DotMatrixPage},
       {"Calculator", "Quorvelland II", "Calculator", CalculatorPage},
       {"StandardControls", "", "Standard controls", StandardPage},
+      {"MoreControls", "", "More standard controls", StandardPage2},
   };
   return pages;
 }
