@@ -106,8 +106,10 @@ double BuildMs(int n, int runs) {
 int main(int argc, char** argv) {
   using namespace qk::bench;
   std::setvbuf(stdout, nullptr, _IOLBF, 0);  // lines show as they come
-  // --quick: smaller sizes, for a smoke run.
+  // --quick: smaller sizes, for a smoke run. --first: only the first line
+  // (standard controls against plain components), for profiling it alone.
   const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
+  const bool firstOnly = argc > 1 && std::strcmp(argv[1], "--first") == 0;
   qk::host::THost host(qk::host::THostKind::Headless, qk::host::TClockMode::Manual);
   qk::Application->Initialize();
   qk::RegisterClasses({TPlainItem::ClassInfo(), TPlainForm::ClassInfo()});
@@ -121,6 +123,7 @@ int main(int argc, char** argv) {
               n, c.readMs, n, p.readMs, c.readMs / p.readMs);
   std::printf("free %d standard controls: %.1f ms; %d plain components: %.1f ms; ratio %.2f\n", n,
               c.freeMs, n, p.freeMs, c.freeMs / p.freeMs);
+  if (firstOnly) return 0;
 
   // Plain components of the same count beside each size: what the machine
   // itself adds (caches, allocation) as forms grow.

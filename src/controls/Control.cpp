@@ -3,7 +3,7 @@
 #include "quorvelkit/controls/Controls.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <vector>
 
 #include "ControlsInternal.h"
 #include "quorvelkit/controls/Application.h"
@@ -14,18 +14,84 @@ namespace qk {
 // --- handles and key state
 
 namespace {
-std::unordered_map<HWND, TControl*>& Registry() {
-  static std::unordered_map<HWND, TControl*> registry;
+
+// The live controls by handle: an open-addressed table (linear probing),
+// as every control enters it when made and leaves it when destroyed, and a
+// node-based map would cost an allocation for each. Handles are handed out
+// in sequence and never 0, so the handle itself spreads them over the
+// slots and 0 marks a free one.
+class THandleTable {
+ public:
+  TControl* Find(HWND h) const {
+    if (h == 0 || m_slots.empty()) return nullptr;
+    for (std::size_t i = h & Mask();; i = (i + 1) & Mask()) {
+      if (m_slots[i].handle == h) return m_slots[i].control;
+      if (m_slots[i].handle == 0) return nullptr;
+    }
+  }
+
+  void Insert(HWND h, TControl* c) {
+    if ((m_count + 1) * 2 > m_slots.size()) Grow();
+    std::size_t i = h & Mask();
+    while (m_slots[i].handle != 0 && m_slots[i].handle != h) i = (i + 1) & Mask();
+    if (m_slots[i].handle == 0) ++m_count;
+    m_slots[i] = {h, c};
+  }
+
+  void Erase(HWND h) {
+    if (h == 0 || m_slots.empty()) return;
+    std::size_t i = h & Mask();
+    while (m_slots[i].handle != h) {
+      if (m_slots[i].handle == 0) return;
+      i = (i + 1) & Mask();
+    }
+    // Backward shift: entries after the gap that would no longer be found
+    // past it move into it, so that no tombstones are needed.
+    for (std::size_t j = (i + 1) & Mask(); m_slots[j].handle != 0; j = (j + 1) & Mask()) {
+      const std::size_t home = m_slots[j].handle & Mask();
+      const bool reachable = i <= j ? (home > i && home <= j) : (home > i || home <= j);
+      if (!reachable) {
+        m_slots[i] = m_slots[j];
+        i = j;
+      }
+    }
+    m_slots[i] = {};
+    --m_count;
+  }
+
+ private:
+  struct TSlot {
+    HWND handle = 0;
+    TControl* control = nullptr;
+  };
+
+  std::size_t Mask() const { return m_slots.size() - 1; }
+
+  void Grow() {
+    std::vector<TSlot> old = std::move(m_slots);
+    m_slots.assign(std::max<std::size_t>(64, old.size() * 2), TSlot{});
+    m_count = 0;
+    for (const TSlot& s : old) {
+      if (s.handle != 0) Insert(s.handle, s.control);
+    }
+  }
+
+  std::vector<TSlot> m_slots;  // a power of two in size, at most half full
+  std::size_t m_count = 0;
+};
+
+THandleTable& Registry() {
+  static THandleTable registry;
   return registry;
 }
 short g_keyState[256];
+
 }  // namespace
 
 std::atomic<HWND> detail::g_nextHandle{0x100};
 
 TControl* FindControl(HWND Handle) {
-  auto it = Registry().find(Handle);
-  return it == Registry().end() ? nullptr : it->second;
+  return Registry().Find(Handle);
 }
 
 void detail::SetKeyDown(int vk, bool down) {
@@ -68,10 +134,14 @@ const TTypeInfo* DragModeType() {
 
 TControl::TControl(TComponent* AOwner)
     : TComponent(AOwner), m_handle(++detail::g_nextHandle) {
-  Registry()[m_handle] = this;
+  Registry().Insert(m_handle, this);
   WindowProc = [this](TMessage& m) { WndProc(m); };
+}
+
+TFont* TControl::MakeFont() const {
   m_font = std::make_unique<TFont>();
-  m_font->OnChange = [this](TObject*) { FontChanged(); };
+  m_font->OnChange = [self = const_cast<TControl*>(this)](TObject*) { self->FontChanged(); };
+  return m_font.get();
 }
 
 TControl::~TControl() {
@@ -79,7 +149,7 @@ TControl::~TControl() {
   detail::ControlGone(this);
   if (TCustomForm* form = GetParentForm(); form && form != this) form->ControlDestroyed(this);
   if (m_parent) m_parent->RemoveControl(this);
-  Registry().erase(m_handle);
+  Registry().Erase(m_handle);
 }
 
 void TControl::Publish(TPublisher<TControl>& p) {
@@ -348,9 +418,32 @@ void TControl::CMParentColorChanged(TMessage&) {
   }
 }
 
+bool detail::SameFont(const TFont& a, const TFont& b) {
+  return a.GetLogFont() == b.GetLogFont() && a.Color() == b.Color() &&
+         a.Charset() == b.Charset() && a.Pitch() == b.Pitch();
+}
+
+namespace {
+
+// Whether a font (null: one not made yet) has the default description, so
+// that copying it onto a default font would change nothing.
+bool IsDefaultFont(const TFont* f) {
+  static const TFont def;
+  return !f || detail::SameFont(*f, def);
+}
+
+}  // namespace
+
 void TControl::CMParentFontChanged(TMessage&) {
   if (m_parentFont && m_parent) {
-    m_font->Assign(m_parent->Font());
+    if (!m_font && IsDefaultFont(m_parent->m_font.get())) {
+      // Both fonts are the default: no font need be made to copy it, but
+      // the change notice goes out as the copy would send it (a label
+      // sizes itself to its text on it).
+      FontChanged();
+    } else {
+      Font()->Assign(m_parent->Font());
+    }
     m_parentFont = true;
   }
 }

@@ -25,6 +25,8 @@ bool IsAncestor(const TControl* ancestor, const TControl* c);
 // The platform's frame style for a form border style.
 TPlatformBorder PlatformBorder(TFormBorderStyle b);
 
+// Whether two fonts have the same description (what Assign copies).
+bool SameFont(const TFont& a, const TFont& b);
 // A scratch canvas for measuring text in the given font (main thread only).
 TCanvas& MeasureCanvas(const TFont* font);
 // A caption as the disabled look draws it (embossed white, then grey)

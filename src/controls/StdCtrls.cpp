@@ -38,7 +38,9 @@ TCanvas& MeasureCanvas(const TFont* font) {
     return b;
   }();
   TCanvas* c = scratch->Canvas();
-  if (font) c->Font()->Assign(font);
+  // Only a different font is copied: a copy drops the realised font, and
+  // labels sizing themselves one after another mostly share theirs.
+  if (font && !detail::SameFont(*c->Font(), *font)) c->Font()->Assign(font);
   return *c;
 }
 

@@ -22,9 +22,12 @@ bool IsAncestor(const TControl* ancestor, const TControl* c) {
 
 }  // namespace detail
 
-TWinControl::TWinControl(TComponent* AOwner)
-    : TControl(AOwner), m_brush(std::make_unique<TBrush>()) {
+TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
+
+TBrush* TWinControl::MakeBrush() const {
+  m_brush = std::make_unique<TBrush>();
   m_brush->SetColor(Color());
+  return m_brush.get();
 }
 
 TWinControl::~TWinControl() {
@@ -305,7 +308,7 @@ void TWinControl::CMEnabledChanged(TMessage& m) {
 }
 
 void TWinControl::CMColorChanged(TMessage& m) {
-  m_brush->SetColor(Color());
+  if (m_brush) m_brush->SetColor(Color());
   TControl::CMColorChanged(m);
   for (std::size_t i = 0; i < m_controls.size(); ++i) m_controls[i]->Perform(CM_PARENTCOLORCHANGED);
 }
@@ -440,6 +443,11 @@ void TWinControl::Realign() {
 }
 
 void TWinControl::AlignControls(TControl* AControl, TRect& rect) {
+  // One walk first: children mostly have no alignment, and on a form of
+  // thousands five walks (one for each kind) are what aligning costs.
+  if (std::none_of(m_controls.begin(), m_controls.end(),
+                   [](const TControl* c) { return c->Align() != alNone; }))
+    return;
   for (TAlign kind : {alTop, alBottom, alLeft, alRight, alClient}) DoAlign(kind, AControl, rect);
 }
 
@@ -491,7 +499,7 @@ void TWinControl::DoAlign(TAlign kind, TControl* AControl, TRect& rect) {
 // --- painting and hooks
 
 void TWinControl::WMEraseBkgnd(TMessage& m) {
-  if (gdi::Dc* dc = PaintDc()) dc->FillRect(ClientRect(), m_brush->GetLogBrush());
+  if (gdi::Dc* dc = PaintDc()) dc->FillRect(ClientRect(), Brush()->GetLogBrush());
   m.Result = 1;
 }
 

@@ -97,6 +97,30 @@ TEST_F(LoopTest, PostedMessagesToDestroyedControlsAreDropped) {
   EXPECT_EQ(FindControl(h), nullptr);
 }
 
+TEST_F(LoopTest, HandlesFindTheLiveControlsWhileOthersComeAndGoInAnyOrder) {
+  // A few dozen live controls whose handles spread over many hundreds, freed
+  // in a scattered order: old and new handles meet in the same places of
+  // the handle table, and gaps open between them.
+  std::vector<TControl*> live;
+  std::vector<HWND> gone;
+  for (std::size_t round = 0; round < 60; ++round) {
+    for (int i = 0; i < 12; ++i)
+      live.push_back(round % 2 ? static_cast<TControl*>(new TLabel(nullptr)) : new TPanel(nullptr));
+    for (std::size_t i = live.size(); i-- > 0 && live.size() > 20;) {
+      if ((i * 7 + round) % 3 != 0) {
+        gone.push_back(live[i]->Handle());
+        delete live[i];
+        live.erase(live.begin() + static_cast<std::ptrdiff_t>(i));
+      }
+    }
+    for (TControl* c : live) ASSERT_EQ(FindControl(c->Handle()), c);
+    for (HWND h : gone) ASSERT_EQ(FindControl(h), nullptr);
+  }
+  EXPECT_EQ(FindControl(0), nullptr);
+  for (TControl* c : live) delete c;
+  for (HWND h : gone) EXPECT_EQ(FindControl(h), nullptr);
+}
+
 TEST_F(LoopTest, MessagesPostedFromOtherThreadsArrive) {
   std::atomic<int> seen{0};
   form->WindowProc = [&](TMessage& m) {

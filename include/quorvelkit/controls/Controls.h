@@ -124,7 +124,9 @@ class TControl : public TComponent {
   void SetColor(TColor v);
   bool ParentColor() const { return m_parentColor; }
   void SetParentColor(bool v);
-  TFont* Font() const { return m_font.get(); }
+  // Made on first use: until then the control's font is the default one,
+  // which spares a form of many controls a font each.
+  TFont* Font() const { return m_font ? m_font.get() : MakeFont(); }
   void SetFont(const TFont* v);
   bool ParentFont() const { return m_parentFont; }
   void SetParentFont(bool v);
@@ -257,6 +259,7 @@ class TControl : public TComponent {
   void DoMouseDown(TMessage& m, TMouseButton button, TShiftState extra);
   void DoMouseUp(TMessage& m, TMouseButton button);
   void RequestAlign();
+  TFont* MakeFont() const;
 
   TWinControl* m_parent = nullptr;
   bool m_inTabList = false;  // in the parent's tab list (a windowed child)
@@ -268,7 +271,7 @@ class TControl : public TComponent {
   TControlState m_state;
   TColor m_color = clWindow;
   bool m_parentColor = true;
-  std::unique_ptr<TFont> m_font;
+  mutable std::unique_ptr<TFont> m_font;  // null: the default font, not yet asked for
   bool m_parentFont = true;
   std::string m_hint;
   bool m_showHint = false;

@@ -75,7 +75,8 @@ class TWinControl : public TControl {
   virtual void AdjustClientRect(TRect& Rect) const { (void)Rect; }
 
   // --- painting
-  TBrush* Brush() const { return m_brush.get(); }
+  // Made on first use, in the control's colour (which it then follows).
+  TBrush* Brush() const { return m_brush ? m_brush.get() : MakeBrush(); }
   // Fills the background; WM_ERASEBKGND answers 1 when it did.
   virtual void PaintWindow(TCanvas* Canvas) { (void)Canvas; }
 
@@ -128,6 +129,7 @@ class TWinControl : public TControl {
   bool DoKeyDown(TMessage& m);
   bool DoKeyPress(TMessage& m);
   void DoAlign(TAlign kind, TControl* AControl, TRect& rect);
+  TBrush* MakeBrush() const;
   void CallHook(TMessage& m, int belowId);
   // Called whenever a child comes, goes, moves or changes its z-order.
   void ChildrenChanged();
@@ -143,7 +145,7 @@ class TWinControl : public TControl {
   int m_alignDisabled = 0;
   bool m_alignPending = false;
   bool m_aligning = false;
-  std::unique_ptr<TBrush> m_brush;
+  mutable std::unique_ptr<TBrush> m_brush;  // null: not asked for yet
   std::map<int, THookProc> m_hooks;  // by id, which is hooking order
   int m_nextHook = 0;
 };
