@@ -180,6 +180,9 @@ thread_local std::vector<Span> Emitter<Paint>::m_batch;
 // kMaxShapeCoord keep it in 32 bits.
 constexpr std::size_t kBucketCrossings = 1 << 16;
 
+// Up to this many slots, every row gets one for each edge (see below).
+constexpr std::size_t kSlottedCrossings = 1 << 12;
+
 // Rows of more crossings than this are sorted with std::sort rather than
 // by insertion, which is quadratic in the row's crossings.
 constexpr std::int32_t kInsertionSortLimit = 32;
@@ -193,18 +196,29 @@ bool ScanByBuckets(std::span<const Edge> edges, int yMin, int yMax, FillMode mod
   thread_local std::vector<std::int32_t> tlStart, tlKeys;
   std::vector<std::int32_t>& start = tlStart;
   std::vector<std::int32_t>& keys = tlKeys;
-  start.assign(rows + 1, 0);
-  for (const Edge& e : edges) {
-    ++start[static_cast<std::size_t>(e.yTop - yMin)];
-    --start[static_cast<std::size_t>(e.yEnd - yMin)];
-  }
-  // Crossings per row, then where each row's bucket begins; `start[i]` is
-  // advanced as the bucket fills and ends where bucket i + 1 begins.
-  std::int32_t run = 0, at = 0;
-  for (std::size_t i = 0; i < rows; ++i) {
-    run += start[i];
-    start[i] = at;
-    at += run;
+  // A fill of few edges and rows gives each row as many slots as there are
+  // edges, its most crossings, and skips counting them; others pack the
+  // rows' buckets end to end. `start[i]` is where bucket i begins and is
+  // advanced as the bucket fills.
+  const std::size_t width = edges.size();
+  const bool slotted = rows * width <= kSlottedCrossings;
+  if (slotted) {
+    start.resize(rows + 1);
+    for (std::size_t i = 0; i < rows; ++i) start[i] = static_cast<std::int32_t>(i * width);
+    total = rows * width;
+  } else {
+    start.assign(rows + 1, 0);
+    for (const Edge& e : edges) {
+      ++start[static_cast<std::size_t>(e.yTop - yMin)];
+      --start[static_cast<std::size_t>(e.yEnd - yMin)];
+    }
+    // Crossings per row, then where each row's bucket begins.
+    std::int32_t run = 0, at = 0;
+    for (std::size_t i = 0; i < rows; ++i) {
+      run += start[i];
+      start[i] = at;
+      at += run;
+    }
   }
   if (keys.size() < total) keys.resize(total);
   std::int32_t* const key = keys.data();
@@ -231,6 +245,7 @@ bool ScanByBuckets(std::span<const Edge> edges, int yMin, int yMax, FillMode mod
   }
   std::int32_t begin = 0;
   for (std::size_t i = 0; i < rows; ++i) {
+    if (slotted) begin = static_cast<std::int32_t>(i * width);
     const std::int32_t end = fill[i];
     std::int32_t* const c = key + begin;
     const std::int32_t n = end - begin;
