@@ -192,7 +192,14 @@ void Dc::PolyPolygon(std::span<const TPoint> points, std::span<const int> counts
         dc.PaintSpansWith(spans, dc.m_s.ViewportOrg.X, dc.m_s.ViewportOrg.Y, ink);
       }
     } painter(*this, BrushInk(m_s.Brush, m_s.Rop2));
-    if (!painter.ink.none) {
+    const ClipList& clip = Clip();
+    if (!painter.ink.none && clip.Single() && painter.ink.solid && painter.ink.rop2 == R2_COPYPEN) {
+      // One clip rectangle and one colour copied, the common fill: the scan
+      // paints each row itself, its spans already cut to the clip box.
+      const shapes::SolidRows rows{m_target->Data(), m_target->Width(), m_s.ViewportOrg.X,
+                                   m_s.ViewportOrg.Y, painter.ink.color};
+      shapes::ScanPolyPolygon(points, counts, ToShapes(m_s.FillMode), GetClipBox(), rows);
+    } else if (!painter.ink.none) {
       shapes::ScanPolyPolygon(points, counts, ToShapes(m_s.FillMode), GetClipBox(), painter);
     }
     if (Penless()) return;

@@ -5,6 +5,8 @@
 // edges and the window's rows.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <span>
 
 #include "Shapes.h"
@@ -27,5 +29,20 @@ class SpanSink {
 // Raises EInvalidOperation as PolyPolygonInterior does.
 void ScanPolyPolygon(std::span<const TPoint> pts, std::span<const int> counts, FillMode mode,
                      const TRect& window, SpanSink& sink);
+
+// A solid colour copied onto 32-bit pixel rows: the span (y, x0, x1) covers
+// base[(y + dy) stride + x + dx] for x0 <= x < x1. The window passed with it
+// must lie inside the rows, since spans go onto them unchecked.
+struct SolidRows {
+  std::uint32_t* base = nullptr;
+  std::ptrdiff_t stride = 0;
+  int dx = 0, dy = 0;
+  std::uint32_t color = 0;
+};
+
+// The same spans painted as each row is found, without handing them on:
+// a small fill is then no more than its crossings and its pixel runs.
+void ScanPolyPolygon(std::span<const TPoint> pts, std::span<const int> counts, FillMode mode,
+                     const TRect& window, const SolidRows& rows);
 
 }  // namespace qk::gdi::shapes

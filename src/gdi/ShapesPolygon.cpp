@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "PixelFill.h"
 #include "PolygonScan.h"
 #include "ShapesCore.h"
 
@@ -72,26 +73,46 @@ constexpr std::int32_t kMaxFixedRows = 1 << 16;
 // merging those of a row that overlap or touch, and hands them on a batch
 // at a time. A batch always ends with a whole row, so that merging never
 // needs a span already handed on; its buffer is scratch that grows when a
-// single row needs more.
+// single row needs more. With `Paint`, each row's spans go onto the pixel
+// rows as soon as the row is done instead.
+template <bool Paint>
 class Emitter {
  public:
-  Emitter(SpanSink& sink, int left, int right) : m_sink(sink), m_left(left), m_right(right) {
-    if (m_batch.size() < kBatch) m_batch.resize(kBatch);
+  Emitter(SpanSink* sink, const SolidRows* rows, int left, int right)
+      : m_sink(sink), m_left(left), m_right(right) {
+    if (rows) m_rows = *rows;
+    std::vector<Span>& batch = m_batch;
+    if (batch.size() < kBatch) batch.resize(kBatch);
+    m_span = batch.data();
+    m_cap = batch.size();
   }
   // The spans of one row from its n sorted crossings, each stored as
   // 2 x + (edge runs down).
   template <class Key>
   void Row(int y, const Key* c, std::size_t n, FillMode mode) {
-    if (m_n + n / 2 + 1 > m_batch.size()) {
+    if constexpr (Paint) {
+      if (n == 2) {
+        // The common row, one span in either mode, painted with no batch.
+        const int x0 = std::max(static_cast<int>(c[0] >> 1), m_left);
+        const int x1 = std::min(static_cast<int>(c[1] >> 1), m_right);
+        if (x0 < x1) Put(y, x0, x1);
+        return;
+      }
+    }
+    if (m_n + n / 2 + 1 > m_cap) {
       Flush();
-      if (n / 2 + 1 > m_batch.size()) m_batch.resize(n / 2 + 1);
+      if (n / 2 + 1 > m_cap) {
+        m_batch.resize(n / 2 + 1);
+        m_span = m_batch.data();
+        m_cap = m_batch.size();
+      }
     }
     // Locals: stores into the spans could otherwise alias the members.
-    Span* const span = m_batch.data();
+    Span* const span = m_span;
     std::size_t m = m_n;
     const std::size_t rowStart = m;
     const int left = m_left, right = m_right;
-    if (n == 2) {
+    if (!Paint && n == 2) {
       // The common row, one span in either mode.
       const int x0 = std::max(static_cast<int>(c[0] >> 1), left);
       const int x1 = std::min(static_cast<int>(c[1] >> 1), right);
@@ -118,22 +139,38 @@ class Emitter {
         if (wind != 0) add(c[a], c[a + 1]);
       }
     }
+    if constexpr (Paint) {
+      for (std::size_t i = rowStart; i < m; ++i) Put(y, span[i].x0, span[i].x1);
+      m = rowStart;
+    }
     m_n = m;
   }
   void Flush() {
-    if (m_n) m_sink.Take({m_batch.data(), m_n});
+    if (m_n) m_sink->Take({m_span, m_n});
     m_n = 0;
   }
 
  private:
+  void Put(int y, int x0, int x1) const {
+    const std::ptrdiff_t row = static_cast<std::ptrdiff_t>(y + m_rows.dy) * m_rows.stride;
+    FillPixels(m_rows.base + row + (x0 + m_rows.dx), static_cast<std::size_t>(x1 - x0),
+               m_rows.color);
+  }
+
   static constexpr std::size_t kBatch = 256;
-  SpanSink& m_sink;
+  SpanSink* m_sink;
+  SolidRows m_rows;
   int m_left, m_right;
+  // The batch's storage, held here: reaching the thread's buffer on every
+  // row would cost a check that it is set up.
+  Span* m_span = nullptr;
+  std::size_t m_cap = 0;
   std::size_t m_n = 0;
   static thread_local std::vector<Span> m_batch;
 };
 
-thread_local std::vector<Span> Emitter::m_batch;
+template <bool Paint>
+thread_local std::vector<Span> Emitter<Paint>::m_batch;
 
 // Most fills are small: when every crossing of every row fits in a modest
 // scratch buffer, each edge writes its crossings straight into the buckets
@@ -143,11 +180,15 @@ thread_local std::vector<Span> Emitter::m_batch;
 // kMaxShapeCoord keep it in 32 bits.
 constexpr std::size_t kBucketCrossings = 1 << 16;
 
+// Up to this many slots, every row gets one for each edge (see below).
+constexpr std::size_t kSlottedCrossings = 1 << 12;
+
 // Rows of more crossings than this are sorted with std::sort rather than
 // by insertion, which is quadratic in the row's crossings.
 constexpr std::int32_t kInsertionSortLimit = 32;
 
-bool ScanByBuckets(std::span<const Edge> edges, int yMin, int yMax, FillMode mode, Emitter& out) {
+template <class Out>
+bool ScanByBuckets(std::span<const Edge> edges, int yMin, int yMax, FillMode mode, Out& out) {
   const std::size_t rows = static_cast<std::size_t>(yMax - yMin);
   std::size_t total = 0;
   for (const Edge& e : edges) total += static_cast<std::size_t>(e.yEnd - e.yTop);
@@ -155,18 +196,29 @@ bool ScanByBuckets(std::span<const Edge> edges, int yMin, int yMax, FillMode mod
   thread_local std::vector<std::int32_t> tlStart, tlKeys;
   std::vector<std::int32_t>& start = tlStart;
   std::vector<std::int32_t>& keys = tlKeys;
-  start.assign(rows + 1, 0);
-  for (const Edge& e : edges) {
-    ++start[static_cast<std::size_t>(e.yTop - yMin)];
-    --start[static_cast<std::size_t>(e.yEnd - yMin)];
-  }
-  // Crossings per row, then where each row's bucket begins; `start[i]` is
-  // advanced as the bucket fills and ends where bucket i + 1 begins.
-  std::int32_t run = 0, at = 0;
-  for (std::size_t i = 0; i < rows; ++i) {
-    run += start[i];
-    start[i] = at;
-    at += run;
+  // A fill of few edges and rows gives each row as many slots as there are
+  // edges, its most crossings, and skips counting them; others pack the
+  // rows' buckets end to end. `start[i]` is where bucket i begins and is
+  // advanced as the bucket fills.
+  const std::size_t width = edges.size();
+  const bool slotted = rows * width <= kSlottedCrossings;
+  if (slotted) {
+    start.resize(rows + 1);
+    for (std::size_t i = 0; i < rows; ++i) start[i] = static_cast<std::int32_t>(i * width);
+    total = rows * width;
+  } else {
+    start.assign(rows + 1, 0);
+    for (const Edge& e : edges) {
+      ++start[static_cast<std::size_t>(e.yTop - yMin)];
+      --start[static_cast<std::size_t>(e.yEnd - yMin)];
+    }
+    // Crossings per row, then where each row's bucket begins.
+    std::int32_t run = 0, at = 0;
+    for (std::size_t i = 0; i < rows; ++i) {
+      run += start[i];
+      start[i] = at;
+      at += run;
+    }
   }
   if (keys.size() < total) keys.resize(total);
   std::int32_t* const key = keys.data();
@@ -193,6 +245,7 @@ bool ScanByBuckets(std::span<const Edge> edges, int yMin, int yMax, FillMode mod
   }
   std::int32_t begin = 0;
   for (std::size_t i = 0; i < rows; ++i) {
+    if (slotted) begin = static_cast<std::int32_t>(i * width);
     const std::int32_t end = fill[i];
     std::int32_t* const c = key + begin;
     const std::int32_t n = end - begin;
@@ -239,7 +292,8 @@ bool ScanByBuckets(std::span<const Edge> edges, int yMin, int yMax, FillMode mod
 // Large fills keep a list of the edges crossing the current row, sorted by
 // their crossings; from one row to the next the order changes little, so
 // sorting by insertion costs about the number of edges.
-void ScanByActiveEdges(std::span<Edge> edges, int yMin, int yMax, FillMode mode, Emitter& out) {
+template <class Out>
+void ScanByActiveEdges(std::span<Edge> edges, int yMin, int yMax, FillMode mode, Out& out) {
   struct Active {
     ExactStep step;
     int yEnd, dir;
@@ -300,10 +354,9 @@ class ListSink final : public SpanSink {
   SpanList out;
 };
 
-}  // namespace
-
-void ScanPolyPolygon(std::span<const TPoint> pts, std::span<const int> counts, FillMode mode,
-                     const TRect& window, SpanSink& sink) {
+template <bool Paint>
+void Scan(std::span<const TPoint> pts, std::span<const int> counts, FillMode mode,
+          const TRect& window, SpanSink* sink, const SolidRows* rows) {
   // Scratch reused between calls, so a fill allocates nothing once warm.
   thread_local std::vector<Edge> tlEdges;
   std::vector<Edge>& edges = tlEdges;
@@ -332,9 +385,21 @@ void ScanPolyPolygon(std::span<const TPoint> pts, std::span<const int> counts, F
     at += static_cast<std::size_t>(c);
   }
   if (edges.empty() || window.Left >= window.Right) return;
-  Emitter out(sink, window.Left, window.Right);
+  Emitter<Paint> out(sink, rows, window.Left, window.Right);
   if (!ScanByBuckets(edges, yMin, yMax, mode, out)) ScanByActiveEdges(edges, yMin, yMax, mode, out);
   out.Flush();
+}
+
+}  // namespace
+
+void ScanPolyPolygon(std::span<const TPoint> pts, std::span<const int> counts, FillMode mode,
+                     const TRect& window, SpanSink& sink) {
+  Scan<false>(pts, counts, mode, window, &sink, nullptr);
+}
+
+void ScanPolyPolygon(std::span<const TPoint> pts, std::span<const int> counts, FillMode mode,
+                     const TRect& window, const SolidRows& rows) {
+  Scan<true>(pts, counts, mode, window, nullptr, &rows);
 }
 
 SpanList PolyPolygonInterior(std::span<const TPoint> pts, std::span<const int> counts,
