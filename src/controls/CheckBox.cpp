@@ -83,43 +83,23 @@ void TCheckBox::Toggle() {
 }
 
 void TCheckBox::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  if (Button == mbLeft) {
-    const std::weak_ptr<void> alive = AliveToken();
-    if (CanFocus() && !Focused()) SetFocus();
-    if (alive.expired()) return;  // OnEnter freed the check box
-    m_tracking = m_pressed = true;
-    Invalidate();
-  }
+  if (Button == mbLeft && !m_press.MouseDown(*this)) return;
   TCustomControl::MouseDown(Button, Shift, X, Y);
 }
 
 void TCheckBox::MouseMove(TShiftState Shift, int X, int Y) {
-  if (m_tracking) {
-    bool inside = ClientRect().Contains({X, Y});
-    if (inside != m_pressed) {
-      m_pressed = inside;
-      Invalidate();
-    }
-  }
+  m_press.MouseMove(*this, {X, Y});
   TCustomControl::MouseMove(Shift, X, Y);
 }
 
 void TCheckBox::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
   std::weak_ptr<void> alive = AliveToken();
-  if (Button == mbLeft && m_tracking) {
-    bool inside = m_pressed;
-    m_tracking = m_pressed = false;
-    Invalidate();
-    if (inside) Toggle();
-  }
+  if (Button == mbLeft && m_press.MouseUp(*this)) Toggle();
   if (!alive.expired()) TCustomControl::MouseUp(Button, Shift, X, Y);
 }
 
 void TCheckBox::KeyDown(std::uint16_t& Key, TShiftState Shift) {
-  if (Key == VK_SPACE && !m_pressed) {
-    m_pressed = true;
-    Invalidate();
-  }
+  if (Key == VK_SPACE) m_press.SpaceDown(*this);
   TCustomControl::KeyDown(Key, Shift);
 }
 
@@ -127,11 +107,7 @@ void TCheckBox::KeyUp(std::uint16_t& Key, TShiftState Shift) {
   std::weak_ptr<void> alive = AliveToken();
   TCustomControl::KeyUp(Key, Shift);
   if (alive.expired()) return;
-  if (Key == VK_SPACE && m_pressed) {
-    m_pressed = false;
-    Invalidate();
-    Toggle();
-  }
+  if (Key == VK_SPACE && m_press.SpaceUp(*this)) Toggle();
 }
 
 void TCheckBox::CMDialogChar(TMessage& m) {
@@ -148,7 +124,7 @@ void TCheckBox::CMEnter(TMessage& m) {
 }
 
 void TCheckBox::CMExit(TMessage& m) {
-  m_pressed = m_tracking = false;
+  m_press.Cancel();
   Invalidate();  // first: the inherited handler fires an event that may free this
   TCustomControl::CMExit(m);
 }
@@ -162,7 +138,7 @@ void TCheckBox::Paint() {
   int size = 13;
   int top = (r.Height() - size) / 2;
   int left = m_alignment == taRightJustify ? 0 : r.Right - size;
-  DrawCheckBoxSquare(*c, left, top, m_state, Enabled(), m_pressed);
+  DrawCheckBoxSquare(*c, left, top, m_state, Enabled(), m_press.Pressed());
   TRect text = m_alignment == taRightJustify ? TRect{size + 4, 0, r.Right, r.Bottom}
                                              : TRect{0, 0, r.Right - size - 4, r.Bottom};
   c->Font()->Assign(Font());

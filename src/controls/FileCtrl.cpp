@@ -126,8 +126,7 @@ void TFileListBox::Publish(TPublisher<TFileListBox>& p) {
   publish::ShowHint(p);
   publish::Tab(p, true);
   publish::Visible(p);
-  p.Event("OnChange", [](const TFileListBox& l) -> const TNotifyEvent& { return l.OnChange; },
-          [](TFileListBox& l, TNotifyEvent f) { l.OnChange = std::move(f); });
+  p.Event("OnChange", &TFileListBox::OnChange);
   publish::MouseEvents(p);
   publish::KeyEvents(p);
 }
@@ -281,8 +280,7 @@ void TDirectoryListBox::Publish(TPublisher<TDirectoryListBox>& p) {
   publish::ShowHint(p);
   publish::Tab(p, true);
   publish::Visible(p);
-  p.Event("OnChange", [](const TDirectoryListBox& l) -> const TNotifyEvent& { return l.OnChange; },
-          [](TDirectoryListBox& l, TNotifyEvent f) { l.OnChange = std::move(f); });
+  p.Event("OnChange", &TDirectoryListBox::OnChange);
   publish::MouseEvents(p);
   publish::KeyEvents(p);
 }
@@ -424,8 +422,7 @@ void TDriveComboBox::Publish(TPublisher<TDriveComboBox>& p) {
   publish::ShowHint(p);
   publish::Tab(p, true);
   publish::Visible(p);
-  p.Event("OnChange", [](const TDriveComboBox& c) -> const TNotifyEvent& { return c.OnChange; },
-          [](TDriveComboBox& c, TNotifyEvent f) { c.OnChange = std::move(f); });
+  p.Event("OnChange", &TDriveComboBox::OnChange);
   publish::OnClick(p);
   publish::KeyEvents(p);
 }

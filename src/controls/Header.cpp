@@ -118,10 +118,8 @@ void THeader::Publish(TPublisher<THeader>& p) {
   p.Strings("Sections", [](const THeader& h) { return h.Sections(); });
   publish::ShowHint(p);
   publish::Visible(p);
-  p.Event("OnSized", [](const THeader& h) -> const TSectionEvent& { return h.OnSized; },
-          [](THeader& h, TSectionEvent f) { h.OnSized = std::move(f); }, "TSectionEvent");
-  p.Event("OnSizing", [](const THeader& h) -> const TSectionEvent& { return h.OnSizing; },
-          [](THeader& h, TSectionEvent f) { h.OnSizing = std::move(f); }, "TSectionEvent");
+  p.Event("OnSized", &THeader::OnSized, "TSectionEvent");
+  p.Event("OnSizing", &THeader::OnSizing, "TSectionEvent");
 }
 
 int THeader::SectionWidth(int index) const {
@@ -199,13 +197,9 @@ void THeaderControl::Publish(TPublisher<THeaderControl>& p) {
   publish::PopupMenu(p);
   publish::ShowHint(p);
   publish::Visible(p);
-#define QK_SECTION_EVENT(Name)                                                                  \
-  p.Event(#Name, [](const THeaderControl& h) -> const TSectionNotifyEvent& { return h.Name; }, \
-          [](THeaderControl& h, TSectionNotifyEvent f) { h.Name = std::move(f); }, "TSectionNotifyEvent")
-  QK_SECTION_EVENT(OnSectionClick);
-  QK_SECTION_EVENT(OnSectionResize);
-  QK_SECTION_EVENT(OnSectionTrack);
-#undef QK_SECTION_EVENT
+  p.Event("OnSectionClick", &THeaderControl::OnSectionClick, "TSectionNotifyEvent");
+  p.Event("OnSectionResize", &THeaderControl::OnSectionResize, "TSectionNotifyEvent");
+  p.Event("OnSectionTrack", &THeaderControl::OnSectionTrack, "TSectionNotifyEvent");
 }
 
 THeaderSection* THeaderControl::AddSection(const std::string& text, int width) {

@@ -273,60 +273,80 @@ void TButton::WMGetDlgCode(TMessage& m) {
   m.Result = DLGC_BUTTON | (m_active ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
 }
 
+// --- TPressTracker
+
+bool TPressTracker::MouseDown(TWinControl& c) {
+  const std::weak_ptr<void> alive = c.AliveToken();
+  if (c.CanFocus() && !c.Focused()) c.SetFocus();
+  if (alive.expired()) return false;  // OnEnter freed the control
+  m_tracking = m_pressed = true;
+  c.Invalidate();
+  return true;
+}
+
+void TPressTracker::MouseMove(TWinControl& c, TPoint p) {
+  if (!m_tracking) return;
+  const bool inside = c.ClientRect().Contains(p);
+  if (inside == m_pressed) return;
+  m_pressed = inside;
+  c.Invalidate();
+}
+
+bool TPressTracker::MouseUp(TWinControl& c) {
+  if (!m_tracking) return false;
+  const bool inside = m_pressed;
+  m_tracking = m_pressed = false;
+  c.Invalidate();
+  return inside;
+}
+
+void TPressTracker::SpaceDown(TWinControl& c) {
+  if (m_pressed) return;
+  m_pressed = true;
+  c.Invalidate();
+}
+
+bool TPressTracker::SpaceUp(TWinControl& c) {
+  if (!m_pressed) return false;
+  m_pressed = false;
+  c.Invalidate();
+  return true;
+}
+
+// --- TButton input
+
 void TButton::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  if (Button == mbLeft) {
-    const std::weak_ptr<void> alive = AliveToken();
-    if (CanFocus() && !Focused()) SetFocus();
-    if (alive.expired()) return;  // OnEnter freed the button
-    m_tracking = m_down = true;
-    Invalidate();
-  }
+  if (Button == mbLeft && !m_press.MouseDown(*this)) return;
   TCustomControl::MouseDown(Button, Shift, X, Y);
 }
 
 void TButton::MouseMove(TShiftState Shift, int X, int Y) {
-  if (m_tracking) {
-    bool inside = ClientRect().Contains({X, Y});
-    if (inside != m_down) {
-      m_down = inside;
-      Invalidate();
-    }
-  }
+  m_press.MouseMove(*this, {X, Y});
   TCustomControl::MouseMove(Shift, X, Y);
 }
 
 void TButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
-  if (Button == mbLeft && m_tracking) {
-    m_tracking = m_down = false;
-    Invalidate();
-  }
+  if (Button == mbLeft) m_press.MouseUp(*this);
   TCustomControl::MouseUp(Button, Shift, X, Y);
 }
 
 void TButton::KeyDown(std::uint16_t& Key, TShiftState Shift) {
-  if (Key == VK_SPACE && !m_down) {
-    m_down = true;
-    Invalidate();
-  }
+  if (Key == VK_SPACE) m_press.SpaceDown(*this);
   TCustomControl::KeyDown(Key, Shift);
 }
 
 void TButton::KeyUp(std::uint16_t& Key, TShiftState Shift) {
   TCustomControl::KeyUp(Key, Shift);
-  if (Key == VK_SPACE && m_down) {
-    m_down = false;
-    Invalidate();
-    Click();
-  }
+  if (Key == VK_SPACE && m_press.SpaceUp(*this)) Click();
 }
 
 void TButton::Paint() {
   TCanvas* c = Canvas();
   if (!c) return;
   TRect r = ClientRect();
-  DrawButtonFace(*c, r, m_down, m_active && !m_down);
+  DrawButtonFace(*c, r, m_press.Pressed(), m_active && !m_press.Pressed());
   TRect text = r;
-  if (m_down) text = text.Offset(1, 1);
+  if (m_press.Pressed()) text = text.Offset(1, 1);
   c->Font()->Assign(Font());
   detail::DrawCaption(*c, Caption(), text, gdi::DT_CENTER | gdi::DT_VCENTER | gdi::DT_SINGLELINE,
                       Enabled());

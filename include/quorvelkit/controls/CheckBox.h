@@ -50,7 +50,7 @@ class TCheckBox : public TCustomControl {
   TAlignment m_alignment = taRightJustify;
   bool m_allowGrayed = false;
   TCheckBoxState m_state = cbUnchecked;
-  bool m_pressed = false, m_tracking = false;
+  TPressTracker m_press;
 };
 
 // A frame with a caption that holds other controls; its client area

@@ -64,6 +64,27 @@ class TLabel : public TCustomLabel {
   static void Publish(TPublisher<TLabel>& p);
 };
 
+// The pressed look of a push-style control (button, check box): held while
+// the left button, pressed on the control, is over it, or while Space is
+// held down. The control asks it in its input handlers and paints Pressed().
+class TPressTracker {
+ public:
+  bool Pressed() const { return m_pressed; }
+  // The left button went down on c: c takes the focus and shows pressed.
+  // False when a handler of the focus change freed c.
+  bool MouseDown(TWinControl& c);
+  void MouseMove(TWinControl& c, TPoint p);
+  // The left button came up: true when it ends a press over the control.
+  bool MouseUp(TWinControl& c);
+  void SpaceDown(TWinControl& c);
+  // Space came up: true when it ends a press.
+  bool SpaceUp(TWinControl& c);
+  void Cancel() { m_pressed = m_tracking = false; }
+
+ private:
+  bool m_pressed = false, m_tracking = false;
+};
+
 // A push button. Enter clicks the default button (or the focused one),
 // Escape the cancel button; a ModalResult closes a modal form.
 class TButton : public TCustomControl {
@@ -79,7 +100,7 @@ class TButton : public TCustomControl {
   void SetModalResult(TModalResult v) { m_modalResult = v; }
   // Whether Enter clicks this button now (the default, or focused).
   bool IsActive() const { return m_active; }
-  bool Down() const { return m_down; }
+  bool Down() const { return m_press.Pressed(); }
 
   void Click() override;
   void Paint() override;
@@ -99,7 +120,7 @@ class TButton : public TCustomControl {
 
  private:
   bool m_default = false, m_cancel = false, m_active = false;
-  bool m_down = false, m_tracking = false;
+  TPressTracker m_press;
   TModalResult m_modalResult = mrNone;
 };
 
