@@ -13,7 +13,8 @@ const TTypeInfo* CheckBoxStateType() {
   return t;
 }
 
-void DrawCheckBoxSquare(TCanvas& c, int left, int top, TCheckBoxState state, bool enabled, bool pressed) {
+void DrawCheckBoxSquare(TCanvas& c, int left, int top, TCheckBoxState state, bool enabled,
+                        bool pressed) {
   TRect r{left, top, left + 13, top + 13};
   Frame3D(&c, r, clBtnShadow, clBtnHighlight, 1);
   Frame3D(&c, r, cl3DDkShadow, cl3DLight, 1);
@@ -40,7 +41,8 @@ TCheckBox::TCheckBox(TComponent* AOwner) : TCustomControl(AOwner) {
 }
 
 void TCheckBox::Publish(TPublisher<TCheckBox>& p) {
-  p.Enum("Alignment", &TCheckBox::Alignment, &TCheckBox::SetAlignment, taRightJustify, AlignmentType());
+  p.Enum("Alignment", &TCheckBox::Alignment, &TCheckBox::SetAlignment, taRightJustify,
+         AlignmentType());
   p.Bool("AllowGrayed", &TCheckBox::AllowGrayed, &TCheckBox::SetAllowGrayed, false);
   publish::Caption(p);
   // Checked and State say the same; State alone is stored unless it is grayed.
@@ -76,9 +78,15 @@ void TCheckBox::SetState(TCheckBoxState v) {
 
 void TCheckBox::Toggle() {
   switch (m_state) {
-    case cbUnchecked: SetState(cbChecked); break;
-    case cbChecked: SetState(m_allowGrayed ? cbGrayed : cbUnchecked); break;
-    case cbGrayed: SetState(cbUnchecked); break;
+    case cbUnchecked:
+      SetState(cbChecked);
+      break;
+    case cbChecked:
+      SetState(m_allowGrayed ? cbGrayed : cbUnchecked);
+      break;
+    case cbGrayed:
+      SetState(cbUnchecked);
+      break;
   }
 }
 
@@ -142,12 +150,14 @@ void TCheckBox::Paint() {
   TRect text = m_alignment == taRightJustify ? TRect{size + 4, 0, r.Right, r.Bottom}
                                              : TRect{0, 0, r.Right - size - 4, r.Bottom};
   c->Font()->Assign(Font());
-  detail::DrawCaption(*c, Caption(), text, gdi::DT_LEFT | gdi::DT_VCENTER | gdi::DT_SINGLELINE, Enabled());
+  detail::DrawCaption(*c, Caption(), text, gdi::DT_LEFT | gdi::DT_VCENTER | gdi::DT_SINGLELINE,
+                      Enabled());
   if (Focused()) {
     TRect calc = text;
     c->DrawText(Caption(), calc, gdi::DT_CALCRECT | gdi::DT_SINGLELINE);
     int h = calc.Height();
-    c->DrawFocusRect({text.Left - 1, (r.Height() - h) / 2 - 1, calc.Right + 1, (r.Height() - h) / 2 + h + 1});
+    c->DrawFocusRect(
+        {text.Left - 1, (r.Height() - h) / 2 - 1, calc.Right + 1, (r.Height() - h) / 2 + h + 1});
   }
 }
 
@@ -324,7 +334,8 @@ void TCustomRadioGroup::ArrangeButtons() {
   int height = room / perColumn;
   int topMargin = h + 1 + (room % perColumn) / 2;
   for (int i = 0; i < n; ++i) {
-    Buttons(i)->SetBounds((i / perColumn) * width + 8, (i % perColumn) * height + topMargin, width, height);
+    Buttons(i)->SetBounds((i / perColumn) * width + 8, (i % perColumn) * height + topMargin, width,
+                          height);
   }
 }
 

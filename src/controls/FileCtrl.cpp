@@ -24,7 +24,9 @@ const TTypeInfo* FileTypeType() {
 
 namespace {
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+char Lower(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+}
 
 // One mask against a name, iteratively (no recursion, linear backtracking
 // over the last star), so no mask costs more than name x mask steps.
@@ -58,18 +60,21 @@ std::string Canonical(const std::string& path) {
   return p.string();
 }
 
-bool Hidden(const std::string& name) { return !name.empty() && name[0] == '.'; }
+bool Hidden(const std::string& name) {
+  return !name.empty() && name[0] == '.';
+}
 
 // A small folder glyph, 16 x 12: closed (or open, for the path's own lines).
 void DrawFolder(TCanvas& c, int x, int y, bool open) {
   c.Pen()->SetColor(clBlack);
   c.Brush()->SetStyle(bsSolid);
   c.Brush()->SetColor(clYellow);
-  c.Polygon(std::vector<TPoint>{{x, y + 2}, {x + 5, y + 2}, {x + 6, y + 3}, {x + 13, y + 3},
-                                {x + 13, y + 11}, {x, y + 11}});
+  c.Polygon(std::vector<TPoint>{
+      {x, y + 2}, {x + 5, y + 2}, {x + 6, y + 3}, {x + 13, y + 3}, {x + 13, y + 11}, {x, y + 11}});
   if (open) {
     c.Brush()->SetColor(clWhite);
-    c.Polygon(std::vector<TPoint>{{x + 1, y + 11}, {x + 4, y + 6}, {x + 15, y + 6}, {x + 12, y + 11}});
+    c.Polygon(
+        std::vector<TPoint>{{x + 1, y + 11}, {x + 4, y + 6}, {x + 15, y + 6}, {x + 12, y + 11}});
   }
   c.Brush()->SetStyle(bsClear);
 }
@@ -113,9 +118,12 @@ void TFileListBox::Publish(TPublisher<TFileListBox>& p) {
   publish::Color(p, clWindow);
   publish::Enabled(p);
   p.Component("FileEdit", &TFileListBox::FileEdit, &TFileListBox::SetFileEdit);
-  p.Set("FileType", &TFileListBox::FileType, &TFileListBox::SetFileType, TFileType{ftNormal}, FileTypeType());
+  p.Set("FileType", &TFileListBox::FileType, &TFileListBox::SetFileType, TFileType{ftNormal},
+        FileTypeType());
   publish::Font(p);
-  p.Integer("ItemHeight", [](const TFileListBox& l) { return l.ItemHeight(); }, &TFileListBox::SetItemHeight, 0)
+  p.Integer(
+       "ItemHeight", [](const TFileListBox& l) { return l.ItemHeight(); },
+       &TFileListBox::SetItemHeight, 0)
       .NoDefault();
   p.String("Mask", &TFileListBox::Mask, &TFileListBox::SetMask, "*.*");
   p.Bool("MultiSelect", &TFileListBox::MultiSelect, &TFileListBox::SetMultiSelect, false);
@@ -171,7 +179,9 @@ void TFileListBox::Loaded() {
   ReadFileNames();
 }
 
-void TFileListBox::ReadDirectory() { ReadFileNames(); }
+void TFileListBox::ReadDirectory() {
+  ReadFileNames();
+}
 
 void TFileListBox::ReadFileNames() {
   struct Entry {
@@ -181,7 +191,8 @@ void TFileListBox::ReadFileNames() {
   std::vector<Entry> entries;
   std::error_code ec;
   fs::directory_iterator it(m_directory, fs::directory_options::skip_permission_denied, ec);
-  for (fs::directory_iterator end; !ec && it != end && std::ssize(entries) < kMaxFileEntries; it.increment(ec)) {
+  for (fs::directory_iterator end; !ec && it != end && std::ssize(entries) < kMaxFileEntries;
+       it.increment(ec)) {
     std::string name = it->path().filename().string();
     std::error_code sec;
     bool isDir = it->is_directory(sec);
@@ -196,7 +207,8 @@ void TFileListBox::ReadFileNames() {
     }
     if (!MatchesMask(name, m_mask)) continue;
     bool readOnly = ::access(it->path().c_str(), W_OK) != 0;
-    bool listed = (readOnly && m_fileType.Contains(ftReadOnly)) || (hidden && m_fileType.Contains(ftHidden)) ||
+    bool listed = (readOnly && m_fileType.Contains(ftReadOnly)) ||
+                  (hidden && m_fileType.Contains(ftHidden)) ||
                   (!readOnly && (m_fileType.Contains(ftNormal) || m_fileType.Contains(ftArchive)));
     if (listed) entries.push_back({name, false});
   }
@@ -245,11 +257,14 @@ void TFileListBox::DrawItem(TCanvas& c, int Index, TRect Rect, bool Selected) {
     TCustomListBox::DrawItem(c, Index, Rect, Selected);
     return;
   }
-  bool dir = static_cast<std::size_t>(Index) < m_isDir.size() && m_isDir[static_cast<std::size_t>(Index)];
+  bool dir =
+      static_cast<std::size_t>(Index) < m_isDir.size() && m_isDir[static_cast<std::size_t>(Index)];
   TColor text = c.Font()->Color();
   int gy = Rect.Top + (Rect.Height() - 12) / 2;
-  if (dir) DrawFolder(c, Rect.Left + 2, gy, false);
-  else DrawFile(c, Rect.Left + 2, gy);
+  if (dir)
+    DrawFolder(c, Rect.Left + 2, gy, false);
+  else
+    DrawFile(c, Rect.Left + 2, gy);
   c.Font()->SetColor(text);
   c.TextOut(Rect.Left + 20, Rect.Top, (*ItemsList())[Index]);
 }
@@ -272,8 +287,9 @@ void TDirectoryListBox::Publish(TPublisher<TDirectoryListBox>& p) {
   publish::Enabled(p);
   p.Component("FileList", &TDirectoryListBox::FileList, &TDirectoryListBox::SetFileList);
   publish::Font(p);
-  p.Integer("ItemHeight", [](const TDirectoryListBox& l) { return l.ItemHeight(); },
-            &TDirectoryListBox::SetItemHeight, 16);
+  p.Integer(
+      "ItemHeight", [](const TDirectoryListBox& l) { return l.ItemHeight(); },
+      &TDirectoryListBox::SetItemHeight, 16);
   publish::ParentColor(p, false);
   publish::ParentFont(p);
   publish::PopupMenu(p);
@@ -318,7 +334,9 @@ void TDirectoryListBox::Loaded() {
   UpdateLinks();
 }
 
-void TDirectoryListBox::ReadDirectory() { ReadDirectoryNames(); }
+void TDirectoryListBox::ReadDirectory() {
+  ReadDirectoryNames();
+}
 
 void TDirectoryListBox::UpdateLinks() {
   if (m_fileList) m_fileList->SetDirectory(m_directory);
@@ -348,12 +366,14 @@ void TDirectoryListBox::ReadDirectoryNames() {
   std::vector<std::string> subs;
   std::error_code ec;
   fs::directory_iterator it(dir, fs::directory_options::skip_permission_denied, ec);
-  for (fs::directory_iterator end; !ec && it != end && std::ssize(subs) < kMaxFileEntries; it.increment(ec)) {
+  for (fs::directory_iterator end; !ec && it != end && std::ssize(subs) < kMaxFileEntries;
+       it.increment(ec)) {
     std::error_code sec;
     std::string name = it->path().filename().string();
     if (!Hidden(name) && it->is_directory(sec)) subs.push_back(name);
   }
-  std::sort(subs.begin(), subs.end(), [](const std::string& a, const std::string& b) { return CompareText(a, b) < 0; });
+  std::sort(subs.begin(), subs.end(),
+            [](const std::string& a, const std::string& b) { return CompareText(a, b) < 0; });
   for (const std::string& s : subs) {
     m_paths.push_back((dir / s).string());
     m_levels.push_back(level);
@@ -395,7 +415,9 @@ void TDirectoryListBox::Change() {
 
 void TDirectoryListBox::DrawItem(TCanvas& c, int Index, TRect Rect, bool Selected) {
   (void)Selected;
-  int level = static_cast<std::size_t>(Index) < m_levels.size() ? m_levels[static_cast<std::size_t>(Index)] : 0;
+  int level = static_cast<std::size_t>(Index) < m_levels.size()
+                  ? m_levels[static_cast<std::size_t>(Index)]
+                  : 0;
   int x = Rect.Left + 2 + std::min(level, 32) * 8;
   TColor text = c.Font()->Color();
   DrawFolder(c, x, Rect.Top + (Rect.Height() - 12) / 2, Index < m_pathLines);

@@ -94,13 +94,13 @@ void THeaderBase::PaintSection(TCanvas& c, int index, const std::string& text, T
   TRect t{r.Left + 4, r.Top, r.Right - 4, r.Bottom};
   if (pressed) t = t.Offset(1, 1);
   c.Font()->Assign(Font());
-  detail::DrawCaption(c, text, t, kAlign[align] | gdi::DT_VCENTER | gdi::DT_SINGLELINE,
-                      Enabled());
+  detail::DrawCaption(c, text, t, kAlign[align] | gdi::DT_VCENTER | gdi::DT_SINGLELINE, Enabled());
 }
 
 // --- THeader
 
-THeader::THeader(TComponent* AOwner) : THeaderBase(AOwner), m_sections(std::make_unique<TStringList>()) {
+THeader::THeader(TComponent* AOwner)
+    : THeaderBase(AOwner), m_sections(std::make_unique<TStringList>()) {
   SetBounds(0, 0, 250, 25);
   m_sections->OnChange = [this] {
     m_widths.resize(static_cast<std::size_t>(m_sections->Count()), kDefaultWidth);
@@ -124,8 +124,9 @@ void THeader::Publish(TPublisher<THeader>& p) {
 
 int THeader::SectionWidth(int index) const {
   if (index < 0 || index >= SectionCount()) return 0;
-  return static_cast<std::size_t>(index) < m_widths.size() ? m_widths[static_cast<std::size_t>(index)]
-                                                            : kDefaultWidth;
+  return static_cast<std::size_t>(index) < m_widths.size()
+             ? m_widths[static_cast<std::size_t>(index)]
+             : kDefaultWidth;
 }
 
 void THeader::SetSectionWidth(int index, int width) {
@@ -150,12 +151,15 @@ void THeader::DefineProperties(TFiler& Filer) {
   Filer.DefineProperty(
       "SectionWidths",
       [this](const TFormValue& v) {
-        if (v.Kind != TValueKind::vaList) throw EReadError("SectionWidths must be a list of widths");
+        if (v.Kind != TValueKind::vaList)
+          throw EReadError("SectionWidths must be a list of widths");
         m_widths.clear();
         for (const TFormValue& item : v.Items) {
-          if (item.Kind != TValueKind::vaInteger) throw EReadError("SectionWidths must be a list of widths");
+          if (item.Kind != TValueKind::vaInteger)
+            throw EReadError("SectionWidths must be a list of widths");
           if (m_widths.size() >= 4096) throw EReadError("SectionWidths has too many entries");
-          m_widths.push_back(static_cast<int>(std::clamp<std::int64_t>(item.Int, 0, kMaxSectionWidth)));
+          m_widths.push_back(
+              static_cast<int>(std::clamp<std::int64_t>(item.Int, 0, kMaxSectionWidth)));
         }
       },
       [this] {
@@ -176,12 +180,15 @@ void THeader::Paint() {
   if (!c) return;
   c->Brush()->SetColor(clBtnFace);
   c->FillRect(ClientRect());
-  for (int i = 0; i < SectionCount(); ++i) PaintSection(*c, i, (*m_sections)[i], taLeftJustify, false);
+  for (int i = 0; i < SectionCount(); ++i)
+    PaintSection(*c, i, (*m_sections)[i], taLeftJustify, false);
 }
 
 // --- THeaderSection and THeaderControl
 
-int THeaderSection::Left() const { return m_header ? m_header->SectionLeft(m_index) : 0; }
+int THeaderSection::Left() const {
+  return m_header ? m_header->SectionLeft(m_index) : 0;
+}
 
 THeaderControl::THeaderControl(TComponent* AOwner) : THeaderBase(AOwner) {
   SetBounds(0, 0, 200, 17);
@@ -254,8 +261,8 @@ void THeaderControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int 
   if (Button == mbLeft && pressed >= 0) {
     m_pressed = -1;
     Invalidate();
-    bool inside = pressed < SectionCount() && X >= SectionLeft(pressed) && X < SectionRight(pressed) &&
-                  Y >= 0 && Y < Height();
+    bool inside = pressed < SectionCount() && X >= SectionLeft(pressed) &&
+                  X < SectionRight(pressed) && Y >= 0 && Y < Height();
     if (inside && !FireEvent(this, OnSectionClick, this, Sections(pressed))) return;
   }
   THeaderBase::MouseUp(Button, Shift, X, Y);
@@ -266,13 +273,18 @@ void THeaderControl::DefineProperties(TFiler& Filer) {
   Filer.DefineProperty(
       "Sections",
       [this](const TFormValue& v) {
-        auto bad = [] { throw EReadError("Sections must be a list of captions, each followed by its width"); };
+        auto bad = [] {
+          throw EReadError("Sections must be a list of captions, each followed by its width");
+        };
         if (v.Kind != TValueKind::vaList || v.Items.size() % 2 != 0) bad();
         if (v.Items.size() > 2 * 4096) throw EReadError("Sections has too many entries");
         ClearSections();
         for (std::size_t i = 0; i < v.Items.size(); i += 2) {
-          if (v.Items[i].Kind != TValueKind::vaString || v.Items[i + 1].Kind != TValueKind::vaInteger) bad();
-          AddSection(v.Items[i].Text, static_cast<int>(std::clamp<std::int64_t>(v.Items[i + 1].Int, 0, kMaxSectionWidth)));
+          if (v.Items[i].Kind != TValueKind::vaString ||
+              v.Items[i + 1].Kind != TValueKind::vaInteger)
+            bad();
+          AddSection(v.Items[i].Text, static_cast<int>(std::clamp<std::int64_t>(
+                                          v.Items[i + 1].Int, 0, kMaxSectionWidth)));
         }
       },
       [this] {
