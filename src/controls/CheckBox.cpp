@@ -138,27 +138,11 @@ void TCheckBox::CMExit(TMessage& m) {
 }
 
 void TCheckBox::Paint() {
-  TCanvas* c = Canvas();
-  if (!c) return;
-  TRect r = ClientRect();
-  c->Brush()->SetColor(Color());
-  c->FillRect(r);
-  int size = 13;
-  int top = (r.Height() - size) / 2;
-  int left = m_alignment == taRightJustify ? 0 : r.Right - size;
-  DrawCheckBoxSquare(*c, left, top, m_state, Enabled(), m_press.Pressed());
-  TRect text = m_alignment == taRightJustify ? TRect{size + 4, 0, r.Right, r.Bottom}
-                                             : TRect{0, 0, r.Right - size - 4, r.Bottom};
-  c->Font()->Assign(Font());
-  detail::DrawCaption(*c, Caption(), text, gdi::DT_LEFT | gdi::DT_VCENTER | gdi::DT_SINGLELINE,
-                      Enabled());
-  if (Focused()) {
-    TRect calc = text;
-    c->DrawText(Caption(), calc, gdi::DT_CALCRECT | gdi::DT_SINGLELINE);
-    int h = calc.Height();
-    c->DrawFocusRect(
-        {text.Left - 1, (r.Height() - h) / 2 - 1, calc.Right + 1, (r.Height() - h) / 2 + h + 1});
-  }
+  if (TCanvas* c = Canvas())
+    detail::PaintIndicatorControl(
+        *this, *c, m_alignment == taRightJustify, 13, 4, [&](int left, int top) {
+          DrawCheckBoxSquare(*c, left, top, m_state, Enabled(), m_press.Pressed());
+        });
 }
 
 // --- TCustomGroupBox

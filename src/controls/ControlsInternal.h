@@ -32,6 +32,12 @@ TCanvas& MeasureCanvas(const TFont* font);
 // A caption as the disabled look draws it (embossed white, then grey)
 // when not enabled, else in the canvas font's colour.
 void DrawCaption(TCanvas& c, const std::string& text, TRect r, unsigned flags, bool enabled);
+// Paints a check box or radio button: the background, the indicator of
+// `size` pixels (drawn by `indicator` at its top-left corner) on the left
+// or the right, the caption `gap` pixels beside it, and the focus
+// rectangle around the caption while the control has the focus.
+void PaintIndicatorControl(TWinControl& control, TCanvas& c, bool indicatorLeft, int size, int gap,
+                           const std::function<void(int left, int top)>& indicator);
 
 // The open drop-down (a combo box's list): a press anywhere outside
 // `owner` and its popup closes it through `close`. Null clears it.

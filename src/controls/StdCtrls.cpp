@@ -56,6 +56,26 @@ void DrawCaption(TCanvas& c, const std::string& text, TRect r, unsigned flags, b
   c.Brush()->SetStyle(bsSolid);
 }
 
+void PaintIndicatorControl(TWinControl& control, TCanvas& c, bool indicatorLeft, int size, int gap,
+                           const std::function<void(int left, int top)>& indicator) {
+  const TRect r = control.ClientRect();
+  c.Brush()->SetColor(control.Color());
+  c.FillRect(r);
+  indicator(indicatorLeft ? 0 : r.Right - size, (r.Height() - size) / 2);
+  const TRect text = indicatorLeft ? TRect{size + gap, 0, r.Right, r.Bottom}
+                                   : TRect{0, 0, r.Right - size - gap, r.Bottom};
+  c.Font()->Assign(control.Font());
+  DrawCaption(c, control.Caption(), text, gdi::DT_LEFT | gdi::DT_VCENTER | gdi::DT_SINGLELINE,
+              control.Enabled());
+  if (control.Focused()) {
+    TRect calc = text;
+    c.DrawText(control.Caption(), calc, gdi::DT_CALCRECT | gdi::DT_SINGLELINE);
+    const int h = calc.Height();
+    const int top = (r.Height() - h) / 2;
+    c.DrawFocusRect({text.Left - 1, top - 1, calc.Right + 1, top + h + 1});
+  }
+}
+
 }  // namespace detail
 
 // --- TCustomLabel
@@ -471,27 +491,11 @@ void TRadioButton::CMExit(TMessage& m) {
 }
 
 void TRadioButton::Paint() {
-  TCanvas* c = Canvas();
-  if (!c) return;
-  TRect r = ClientRect();
-  c->Brush()->SetColor(Color());
-  c->FillRect(r);
-  int size = 12;
-  int top = (r.Height() - size) / 2;
-  int left = m_alignment == taRightJustify ? 0 : r.Right - size;
-  DrawRadioCircle(*c, left, top, m_checked, Enabled());
-  TRect text = m_alignment == taRightJustify ? TRect{size + 5, 0, r.Right, r.Bottom}
-                                             : TRect{0, 0, r.Right - size - 5, r.Bottom};
-  c->Font()->Assign(Font());
-  detail::DrawCaption(*c, Caption(), text, gdi::DT_LEFT | gdi::DT_VCENTER | gdi::DT_SINGLELINE,
-                      Enabled());
-  if (Focused()) {
-    TRect calc = text;
-    c->DrawText(Caption(), calc, gdi::DT_CALCRECT | gdi::DT_SINGLELINE);
-    int h = calc.Height();
-    TRect f{text.Left - 1, (r.Height() - h) / 2 - 1, calc.Right + 1, (r.Height() - h) / 2 + h + 1};
-    c->DrawFocusRect(f);
-  }
+  if (TCanvas* c = Canvas())
+    detail::PaintIndicatorControl(*this, *c, m_alignment == taRightJustify, 12, 5,
+                                  [&](int left, int top) {
+                                    DrawRadioCircle(*c, left, top, m_checked, Enabled());
+                                  });
 }
 
 }  // namespace qk
